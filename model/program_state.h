@@ -1,0 +1,31 @@
+// Program-wide state shared by the subsystems: the profile record with its lock,
+// the upload copy with its lock, the keyboard mirror and the cached active profile.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "model/keyboard_mirror.h"
+#include "model/profile_record.h"
+
+namespace tavrel {
+
+// What an upload works on: a snapshot of the record taken under the profile lock.
+struct UploadCopy {
+  std::unique_ptr<HeaderArea> header;
+  std::vector<MacroRecord> macros;
+};
+
+struct ProgramState {
+  // Lock order: profileLock first, then uploadLock. Both are re-entrant.
+  std::recursive_mutex profileLock;
+  std::recursive_mutex uploadLock;
+
+  ProfileRecord record;   // guarded by profileLock
+  UploadCopy uploadCopy;  // guarded by uploadLock
+  KeyboardMirror mirror;
+  std::atomic<int> activeProfile{-1};  // 0..2, -1 while unknown
+};
+
+}  // namespace tavrel

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need; does nothing when all are present.
+set -euo pipefail
+pkgs=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
+      nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
+      g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xvfb xauth
+      fonts-wine fonts-liberation2 xdotool x11-utils imagemagick python3)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A 32-bit Wine makes the wine wrapper pick a loader this kernel cannot run.
+if dpkg-query -W -f='${Status}' wine32 2>/dev/null | grep -q "install ok installed"; then
+  echo "wine32 is installed; remove it (apt-get remove wine32) so the 64-bit loader is used" >&2
+fi
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+SUDO=; [ "$(id -u)" -eq 0 ] || SUDO=sudo
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

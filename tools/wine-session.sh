@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# wine-session.sh BUILD_DIR COMMAND [ARGS...]
+# Runs COMMAND inside a private Wine session: its own Xvfb display (unless
+# TAVREL_KEEP_DISPLAY=1 and a display is set), a fresh prefix copied from a
+# template kept in BUILD_DIR, a private TMPDIR and a kept wineserver. Everything it
+# starts is stopped on exit, whatever COMMAND does.
+set -uo pipefail
+build=$(cd "$1" && pwd); shift
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+template="$build/wine-template"
+run="$build/wine-run"
+
+export WINEDEBUG=-all,err+module
+export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+xvfb_pid=
+cleanup() {
+  if [ -n "${WINEPREFIX:-}" ]; then
+    "$WINESERVER" -k >/dev/null 2>&1
+    "$WINESERVER" -w >/dev/null 2>&1
+  fi
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+start_xvfb() {
+  local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local n; read -r n <"$fifo"; rm -f "$fifo"
+  export DISPLAY=":$n"
+}
+
+if [ "${TAVREL_KEEP_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
+  start_xvfb
+fi
+
+make_template() {
+  rm -rf "$template.tmp"; mkdir -p "$template.tmp/tmp"
+  (
+    export WINEPREFIX="$template.tmp/prefix" TMPDIR="$template.tmp/tmp"
+    "$WINE" wineboot -i >/dev/null 2>&1
+    # Without a window manager, managed windows make hiding slow and lose focus.
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
+    "$WINESERVER" -w
+  )
+  rm -rf "$template.tmp/tmp" && mv "$template.tmp/prefix" "$template" && rm -rf "$template.tmp"
+}
+[ -d "$template" ] || make_template
+
+rm -rf "$run"; mkdir -p "$run/tmp"
+cp -a "$template" "$run/prefix"
+export WINEPREFIX="$run/prefix" TMPDIR="$run/tmp"
+"$WINESERVER" -p
+"$@"
+exit $?
