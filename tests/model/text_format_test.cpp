@@ -1,0 +1,38 @@
+#include "model/text_format.h"
+
+#include <gtest/gtest.h>
+
+namespace tavrel {
+namespace {
+
+TEST(TextFormat, NumberConversions) {
+  struct Case { std::u16string format; long long value; std::u16string expected; };
+  const Case cases[] = {
+      {u"At most %d macros.", 100, u"At most 100 macros."},
+      {u"Key %03X", 0x64, u"Key 064"},
+      {u"%x%%", 255, u"ff%"},
+      {u"100%% sure: %ld", -5, u"100% sure: -5"},
+      {u"%s then %d", 7, u"%s then 7"},  // a text conversion is not the number's place
+      {u"no conversion", 1, u"no conversion"},
+      {u"cut %", 1, u"cut %"},
+      {u"%d and %d", 1, u"1 and %d"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.format, c.value), c.expected);
+}
+
+TEST(TextFormat, TextConversion) {
+  EXPECT_EQ(FormatText(u"Cannot open %s.", u"C:\\a.tvp"), u"Cannot open C:\\a.tvp.");
+  EXPECT_EQ(FormatText(u"%ls!", u"x"), u"x!");
+  EXPECT_EQ(FormatText(u"50%% of %s", u"all"), u"50% of all");
+}
+
+TEST(TextFormat, Utf8RoundTrip) {
+  const std::u16string text = u"Perfil \u00e9 \u20ac \U0001F600";
+  EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(text)), text);
+  EXPECT_EQ(Utf8FromUtf16(u"\u00e9"), "\xc3\xa9");
+  EXPECT_EQ(Utf16FromUtf8("a\xff" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf16FromUtf8("a\xc3"), u"a\uFFFD");
+}
+
+}  // namespace
+}  // namespace tavrel
