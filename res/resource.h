@@ -1,0 +1,131 @@
+// Resource ids of the program: dialog templates, menus, icons, strings and the
+// control ids inside the templates. Key buttons of the main window keep their
+// plain numbers; mainwnd/key_buttons.cpp lists them.
+#pragma once
+
+#define IDD_ABOUTBOX 100
+#define IDS_ABOUTBOX 101
+#define IDD_TAVREL_DIALOG 102
+#define IDR_MAINFRAME 128
+#define IDD_PROFILE_DIALOG 131
+#define IDD_COMPOSITE_DIALOG 134
+#define IDR_TRAY_MENU 140
+#define IDI_CONNECTED 141
+#define IDI_SIGNAL 142
+#define IDR_FILE_MENU 144
+#define IDS_APP_TITLE 57344
+
+#define IDM_ABOUTBOX 16
+#define IDC_STATIC -1
+
+// Menu commands.
+#define ID_TRAY_OPEN 32771
+#define ID_TRAY_ABOUT 32773
+#define ID_TRAY_EXIT 32774
+#define ID_FILE_RESTORE 32776
+#define ID_FILE_BACKUP 32777
+
+// Main window (template 102), besides the key buttons.
+#define IDC_GKEY_1 1000
+#define IDC_GKEY_2 1001
+#define IDC_GKEY_3 1002
+#define IDC_GKEY_4 1003
+#define IDC_GKEY_5 1004
+#define IDC_PROFILE_NAME 1005
+#define IDC_APPLY 1006
+#define IDC_MACRO 1007
+#define IDC_D1 1016
+#define IDC_D2 1017
+#define IDC_D3 1018
+#define IDC_D4 1019
+#define IDC_D5 1020
+#define IDC_D6 1021
+#define IDC_LOGO 1121
+#define IDC_HELP_BUTTON 1122
+#define IDC_MINIMIZE 1123
+#define IDC_CLOSE 1124
+#define IDC_LOCK_CAPS 1125
+#define IDC_LOCK_NUM 1126
+#define IDC_LOCK_SCROLL 1127
+#define IDC_BANK_INDICATOR 1128
+#define IDC_FLIP_INDICATOR 1129
+#define IDC_FLIP_1 1130
+#define IDC_FLIP_2 1131
+#define IDC_LEFT_ARROW 1132
+#define IDC_RIGHT_ARROW 1133
+#define IDC_VERSION 1134
+#define IDC_PROFILE_1 1135
+#define IDC_PROFILE_2 1136
+#define IDC_PROFILE_3 1137
+#define IDC_RESET 1138
+#define IDC_MENU 1139
+#define IDC_GKEY_6 1140
+#define IDC_GKEY_7 1141
+#define IDC_GKEY_8 1142
+#define IDC_GKEY_9 1143
+#define IDC_SWITCH 1144
+#define IDC_MODE_COMBO 1146
+#define IDC_REPORT_1 1147
+#define IDC_REPORT_2 1168
+#define IDC_REPORT_3 1169
+#define IDC_REPORT_4 1170
+#define IDC_FN 1174
+#define IDC_PROGRESS 1177
+#define IDC_BRIGHTNESS_SLIDER 1178
+#define IDC_SPEED_SLIDER 1179
+#define IDC_USER_MODE_COMBO 1198
+#define IDC_REPORT_LABEL 1204
+#define IDC_WEB_1 1209
+#define IDC_WEB_2 1210
+
+// About box (template 100).
+#define IDC_ABOUT_LINK 1124
+#define IDC_ABOUT_LINE_1 1205
+#define IDC_ABOUT_LINE_2 1206
+
+// Profile dialog (template 131).
+#define IDC_PROFILE_LOAD 1008
+#define IDC_PROFILE_LIST 1007
+#define IDC_PROFILE_ADD 1010
+#define IDC_PROFILE_DELETE 1011
+#define IDC_PROFILE_APPLY 1012
+#define IDC_PROFILE_UNUSED 1013
+
+// Composite assignment dialog (template 134).
+#define IDC_COMPOSITE_APPLY 1015
+#define IDC_MACRO_ADD 1017
+#define IDC_MACRO_DELETE 1018
+#define IDC_MACRO_ACTIONS 1019
+#define IDC_MACRO_RECORD 1020
+#define IDC_MACRO_DELETE_ACTION 1021
+#define IDC_MACRO_CLEAR 1022
+#define IDC_MACRO_TOP 1023
+#define IDC_MACRO_UP 1024
+#define IDC_MACRO_DOWN 1025
+#define IDC_MACRO_BOTTOM 1026
+#define IDC_MACRO_RECORD_DELAY 1027
+#define IDC_PAGE_KEY 1028
+#define IDC_PAGE_MACRO 1029
+#define IDC_PAGE_MEDIA 1030
+#define IDC_PAGE_FUNCTION 1031
+#define IDC_CLEAR 1032
+#define IDC_PAGE_PICTURE 1033
+#define IDC_MACRO_CYCLES 1125
+#define IDC_MACRO_LIST 1126
+#define IDC_KEY_FIELD 1127
+#define IDC_MEDIA_LIST 1128
+#define IDC_FUNCTION_LIST 1129
+#define IDC_MACRO_CYCLES_LABEL 1130
+#define IDC_TITLE_PICTURE 1131
+#define IDC_OSK 1132
+#define IDC_MACRO_RECORD_DELAY_LABEL 1133
+#define IDC_KB_LABEL 1134
+#define IDC_MOUSE_LABEL 1135
+#define IDC_KB_CHECK 1185
+#define IDC_MOUSE_CHECK 1186
+#define IDC_MOUSE_LIST 1187
+#define IDC_HEADING 1199
+#define IDC_MACRO_NAME_LABEL 1200
+#define IDC_KEY_PROMPT 1201
+#define IDC_MEDIA_PROMPT 1202
+#define IDC_FUNCTION_PROMPT 1203
