@@ -1,0 +1,45 @@
+// The program's settings outside the keyboard: the settings key (language id),
+// the application profile section "PROFILES" and the settings file wskb.ini.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace tavrel {
+
+inline constexpr wchar_t kSettingsKeyPath[] = L"Software\\RW2270_LK118";
+inline constexpr wchar_t kAppRegistryKey[] = L"Tavrel_Quorel";
+inline constexpr wchar_t kProfilesSection[] = L"PROFILES";
+
+// Opens (or creates) HKCU\<subKey> for the life of the process; false when
+// neither works, and reads then give their defaults and writes are lost.
+bool OpenSettingsKey(const wchar_t* subKey = kSettingsKeyPath);
+void CloseSettingsKey();
+
+// Queries a REG_DWORD; when missing or of another type, writes the default
+// and returns it.
+DWORD ReadSettingsDword(const wchar_t* name, DWORD defaultValue);
+// Plain REG_DWORD write; the result is ignored.
+void WriteSettingsDword(const wchar_t* name, DWORD value);
+
+// Application profile ("PROFILES" of the application object).
+// "Flip": the flip state of the main window's function-key area.
+int ReadFlip();
+void WriteFlip(int flip);  // values above 1 are stored as 0
+// The macro recorder's record-delays option, stored under the current
+// language's "MACRO_ACTION_RECORD_DELAY" text.
+bool ReadRecordDelayOption();
+void WriteRecordDelayOption(bool recordDelays);
+// "PROFILE00" (count) and "PROFILE01"... (full paths of profile files).
+std::wstring ReadProfileListEntry(int number);
+void WriteProfileListEntry(int number, const std::wstring& value);
+
+// Settings file (path from GetProgramPaths unless given).
+std::wstring ReadSettingsFileString(const wchar_t* section, const wchar_t* key,
+                                    const wchar_t* defaultValue);
+void WriteSettingsFileString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
+// "KEYCOLOR"/"DengCheck": whether the lighting panel is shown.
+bool ReadLightingPanelShown();
+void WriteLightingPanelShown(bool shown);
+
+}  // namespace tavrel

@@ -1,0 +1,62 @@
+// Dialogs from dialog templates with one message-dispatch pattern: derived
+// dialogs override OnInitDialog, OnCommand, OnOK/OnCancel and OnMessage.
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace tavrel {
+
+class CControl;
+
+class CDialog {
+ public:
+  CDialog(UINT templateId, HWND parent);
+  virtual ~CDialog();
+  CDialog(const CDialog&) = delete;
+  CDialog& operator=(const CDialog&) = delete;
+
+  // Modal: returns the EndDialog result, or -1 when the template cannot be used.
+  INT_PTR DoModal();
+  // Modeless: creates the window (not shown unless the template says so).
+  bool Create(HWND parent = nullptr);
+  // Ends a modal dialog with the result, or destroys a modeless one.
+  void EndDialog(INT_PTR result);
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return m_hWnd; }
+  UINT TemplateId() const { return templateId_; }
+  bool IsModal() const { return modal_; }
+
+  HWND GetDlgItem(int id) const;
+  // Control binding: the control object takes over the dialog's control `id`.
+  bool Bind(int id, CControl& control);
+  std::wstring GetItemText(int id) const;
+  void SetItemText(int id, const std::wstring& text) const;
+
+ protected:
+  // Return TRUE to let the system set the focus.
+  virtual BOOL OnInitDialog() { return TRUE; }
+  // WM_COMMAND; the default sends IDOK to OnOK and IDCANCEL to OnCancel.
+  // Return true when handled.
+  virtual bool OnCommand(WORD id, WORD notifyCode, HWND control);
+  virtual void OnOK() { EndDialog(IDOK); }
+  virtual void OnCancel() { EndDialog(IDCANCEL); }
+  // Any other message. Return true when handled; `result` is the message's
+  // result (for WM_CTLCOLOR* the brush).
+  virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Called after the window is gone (modeless or modal).
+  virtual void OnDestroyed() {}
+
+  HWND m_hWnd = nullptr;
+  HWND parent_ = nullptr;
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
+  INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+  UINT templateId_;
+  bool modal_ = false;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,43 @@
+// The notification-area icon. It keeps a hidden window of its own that hears
+// the shell's TaskbarCreated broadcast and adds the icon again after the
+// shell restarts. Mouse notifications go to the owner window as
+// `callbackMessage` (wParam = icon id, lParam = the mouse message).
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace tavrel {
+
+class CTrayIcon {
+ public:
+  CTrayIcon() = default;
+  ~CTrayIcon();
+  CTrayIcon(const CTrayIcon&) = delete;
+  CTrayIcon& operator=(const CTrayIcon&) = delete;
+
+  bool Create(HWND owner, UINT callbackMessage, const std::wstring& tooltip, HICON icon, UINT id);
+  bool SetIcon(HICON icon);
+  bool SetTooltipText(const std::wstring& tooltip);
+  void RemoveIcon();
+  bool Exists() const { return added_; }
+  HICON Icon() const { return icon_; }
+
+  // Adds the icon again (what TaskbarCreated triggers).
+  bool Readd();
+  static UINT TaskbarCreatedMessage();
+
+ private:
+  bool Notify(DWORD action);
+  static LRESULT CALLBACK ListenerProc(HWND, UINT, WPARAM, LPARAM);
+
+  HWND owner_ = nullptr;
+  HWND listener_ = nullptr;
+  UINT callbackMessage_ = 0;
+  UINT id_ = 0;
+  HICON icon_ = nullptr;
+  std::wstring tooltip_;
+  bool added_ = false;
+};
+
+}  // namespace tavrel
