@@ -26,6 +26,10 @@ struct ProgramState {
   UploadCopy uploadCopy;  // guarded by uploadLock
   KeyboardMirror mirror;
   std::atomic<int> activeProfile{-1};  // 0..2, -1 while unknown
+  std::atomic<int> panelProfile{0};    // on-board profile whose lighting the main window shows
+  // Set by "/Start", by an empty device count at start and after the first automatic
+  // opening of the window: a later keyboard arrival then leaves the window in the tray.
+  std::atomic<bool> startHidden{false};
 };
 
 }  // namespace tavrel

@@ -1,0 +1,81 @@
+// The program's link to the keyboard: binds a device service, keeps the standing
+// requests, dispatches the service's events, runs the connection and tray-icon
+// workers and owns the command channel.
+#pragma once
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "device/answer_channel.h"
+#include "device/clock.h"
+#include "device/command_exchange.h"
+#include "device/keyboard_commands.h"
+#include "device/main_window_port.h"
+#include "device/protocol_commands.h"
+#include "device/service_abi.h"
+#include "model/program_state.h"
+
+namespace tavrel::device {
+
+// True when every function the program calls is present and Init(0) is positive.
+bool InitialiseService(const service::ServiceApi& api);
+
+class DeviceLink {
+ public:
+  // The service must already be initialised. One link at a time receives the
+  // service's events.
+  DeviceLink(const service::ServiceApi& api, ProgramState& state, MainWindowPort& window,
+             Clock& clock = TheSystemClock());
+  // Deletes the standing requests and waits for running workers to end.
+  ~DeviceLink();
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
+
+  // The consumer request, the vendor request, then the device count handed to a
+  // connection worker. No keyboard at start sets the start-hidden flag.
+  void Start();
+
+  KeyboardCommands& Commands() { return commands_; }
+  int DeviceCount() { return exchange_.DeviceCount(); }
+
+  // Workers that have ended so far, and a wait for a given number (false on timeout).
+  uint64_t WorkersFinished() const { return workersFinished_.load(); }
+  bool WaitForWorkersFinished(uint64_t count, int timeoutMs);
+
+ private:
+  static int OnServiceEvent(service::Event* event);
+  void Dispatch(const service::Event& event);
+  void OnConsumerEvent(uint16_t code);
+  void SendBankReport();
+  void IssueStandingRead(const service::Selector& selector, uint32_t tag, uint32_t& handle);
+
+  template <typename Work>
+  void StartWorker(Work work);
+  void RunConnectionWorker(int presence);
+  void RunTrayIconWorker(int mode);
+  // Polls until the window is initialised; false when the link is going away.
+  bool WaitForWindow();
+
+  const service::ServiceApi& api_;
+  ProgramState& state_;
+  MainWindowPort& window_;
+  Clock& clock_;
+  AnswerChannel answers_;
+  CommandExchange exchange_;
+  ProtocolCommands commands_;
+
+  std::mutex requestLock_;  // request handles
+  uint32_t consumerHandle_ = 0;
+  uint32_t vendorHandle_ = 0;
+  uint32_t bankHandle_ = 0;
+
+  std::atomic<bool> trayWorkerBusy_{false};
+  std::atomic<bool> stopping_{false};
+  std::mutex workerLock_;
+  std::condition_variable workerEnded_;
+  int workersRunning_ = 0;
+  std::atomic<uint64_t> workersFinished_{0};
+};
+
+}  // namespace tavrel::device

@@ -1,0 +1,62 @@
+// The connection worker and the tray-icon worker: short-lived threads started by
+// the service's events, never joined.
+#include "device/device_link.h"
+
+namespace tavrel::device {
+namespace {
+
+constexpr int kTrayPollMs = 1;
+constexpr int kWindowPollMs = 50;
+constexpr const char* kDefaultMapFailedText = "MAIN_DEFAULT_MATRIX_PROMPT";
+
+}  // namespace
+
+bool DeviceLink::WaitForWindow() {
+  while (!window_.IsInitialised()) {
+    if (stopping_.load()) return false;
+    clock_.SleepMs(kWindowPollMs);
+  }
+  return true;
+}
+
+void DeviceLink::RunConnectionWorker(int presence) {
+  KeyboardMirror& mirror = state_.mirror;
+  const int attached = mirror.attachState.load();
+  if (presence == attached) return;
+  if (presence == 0) {
+    state_.activeProfile.store(-1);
+    window_.SendToWindow(kMsgCloseChildren, 0);
+    window_.HideWindow();
+  } else {
+    KeyMap map{};
+    if (commands_.ReadDefaultKeyMap(map.data()) == kDone)
+      mirror.SetDefaultKeyMap(map);
+    else
+      window_.ShowMessageBox(kDefaultMapFailedText);
+    SettingsBlock settings{};
+    if (commands_.ReadSettings(settings.data()) == kDone) {
+      mirror.SetSettings(settings);
+      mirror.macroCapacity.store(settings[kSettingsMacroCapacity] * 128u);
+    }
+    window_.SendToWindow(kMsgProfileRefresh, kTagProf);
+  }
+  if (!WaitForWindow()) return;
+  window_.SetTrayIcon(0, presence != 0 ? kIconConnected : kIconDisconnected);
+  mirror.attachState.store(presence);
+  if (!state_.startHidden.load()) {
+    if (presence != 0) window_.PostToWindow(kMsgOpen, kTagOpen);
+    state_.startHidden.store(true);
+  }
+}
+
+void DeviceLink::RunTrayIconWorker(int mode) {
+  while (trayWorkerBusy_.exchange(true)) {
+    if (stopping_.load()) return;
+    clock_.SleepMs(kTrayPollMs);
+  }
+  window_.SetTrayIcon(mode, 0);
+  clock_.SleepMs(kTrayPollMs);
+  trayWorkerBusy_.store(false);
+}
+
+}  // namespace tavrel::device
