@@ -1,0 +1,285 @@
+#include "sim/keyboard_simulator.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "sim/keyboard_state_file.h"
+
+namespace tavrel::sim {
+namespace {
+
+constexpr uint8_t kReportId = 4;
+constexpr size_t kDataStart = 8;
+constexpr size_t kMaxData = kReportBytes - kDataStart;
+constexpr uint8_t kFirstKeyboardOwnedSetting = kSettingsModeList;
+
+enum class Access { kNone, kRead, kWrite };
+struct CommandUse {
+  uint8_t command;
+  Access access;
+  Area area;
+};
+constexpr CommandUse kCommands[] = {
+    {1, Access::kNone, Area::kSettings},       // Begin
+    {2, Access::kNone, Area::kSettings},       // End
+    {3, Access::kRead, Area::kSettings},       // ReadSettings
+    {4, Access::kWrite, Area::kSettings},      // WriteSettings
+    {5, Access::kRead, Area::kLighting},       // ReadLighting
+    {6, Access::kWrite, Area::kLighting},      // WriteLighting
+    {7, Access::kRead, Area::kKeyTables},      // ReadKeyMap
+    {8, Access::kWrite, Area::kKeyTables},     // WriteKeyMap
+    {9, Access::kRead, Area::kMacros},         // ReadMacroArea
+    {10, Access::kWrite, Area::kMacros},       // WriteMacroArea
+    {15, Access::kRead, Area::kDefaultKeyMap}, // ReadDefaultKeyMap
+    {16, Access::kRead, Area::kUserSets},      // ReadUserSets
+    {17, Access::kWrite, Area::kUserSets},     // WriteUserSets
+};
+
+const CommandUse* FindCommand(uint8_t command) {
+  for (const auto& use : kCommands)
+    if (use.command == command) return &use;
+  return nullptr;
+}
+
+void SealReport(Report* report) {
+  const uint16_t sum = ReportChecksum(*report);
+  (*report)[1] = static_cast<uint8_t>(sum & 0xFF);
+  (*report)[2] = static_cast<uint8_t>(sum >> 8);
+}
+
+// Settings bytes the keyboard decides itself; a write leaves them alone.
+bool KeyboardOwnsSetting(size_t index) {
+  return index == kSettingsMacroCapacity || index >= kFirstKeyboardOwnedSetting;
+}
+
+}  // namespace
+
+uint16_t ReportChecksum(const Report& report) {
+  uint32_t sum = 0;
+  for (size_t i = 3; i < kReportBytes; ++i) sum += report[i];
+  return static_cast<uint16_t>(sum);
+}
+
+KeyboardSimulator::KeyboardSimulator(const KeyMap& factoryKeyMap)
+    : memory_(FactoryNewKeyboard(factoryKeyMap)),
+      sleep_([](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }) {}
+
+void KeyboardSimulator::ResetToFactory(const KeyMap& factoryKeyMap) {
+  std::lock_guard<std::mutex> hold(lock_);
+  memory_ = FactoryNewKeyboard(factoryKeyMap);
+  faults_ = Faults{};
+  latency_ = std::chrono::milliseconds(0);
+  log_.Clear();
+  bankReport_.clear();
+  bankReports_ = 0;
+}
+
+KeyboardSimulator::Outcome KeyboardSimulator::Receive(const Report& report) {
+  std::chrono::milliseconds latency;
+  Sleep sleep;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    latency = latency_;
+    sleep = sleep_;
+  }
+  if (latency.count() > 0) sleep(latency);
+
+  std::lock_guard<std::mutex> hold(lock_);
+  log_.Add(Direction::kToKeyboard, "vendor", report.data(), report.size());
+  Outcome outcome;
+  Report answer = Execute(report, &outcome.memoryChanged);
+  if (faults_.wrongCommand > 0) {
+    --faults_.wrongCommand;
+    answer[3] ^= 0x80;
+    SealReport(&answer);
+  }
+  if (faults_.drop > 0) {
+    --faults_.drop;
+    log_.AddDropped("vendor");
+  } else {
+    log_.Add(Direction::kFromKeyboard, "vendor", answer.data(), answer.size());
+    outcome.answer = answer;
+  }
+  if (faults_.unplugAfter > 0 && --faults_.unplugAfter == 0) outcome.leaves = true;
+  return outcome;
+}
+
+Report KeyboardSimulator::Execute(const Report& report, bool* memoryChanged) {
+  Report answer{};
+  answer[0] = kReportId;
+  std::copy(report.begin() + 3, report.begin() + 7, answer.begin() + 3);
+  if (faults_.status > 0) {
+    --faults_.status;
+    answer[7] = faults_.statusValue;
+  } else {
+    answer[7] = Carry(report, &answer, memoryChanged);
+  }
+  SealReport(&answer);
+  return answer;
+}
+
+// Carries out one command; returns the answer's status byte.
+uint8_t KeyboardSimulator::Carry(const Report& report, Report* answer, bool* memoryChanged) {
+  const uint16_t checksum = static_cast<uint16_t>(report[1] | report[2] << 8);
+  if (checksum != ReportChecksum(report)) return kStatusBadChecksum;
+  const CommandUse* use = FindCommand(report[3]);
+  const size_t length = report[4];
+  const size_t offset = static_cast<size_t>(report[5] | report[6] << 8);
+  if (report[0] != kReportId || use == nullptr || length > kMaxData) return kStatusRefused;
+  if (use->access == Access::kNone) return 0;
+
+  std::vector<uint8_t>& area = memory_[use->area];
+  if (use->access == Access::kRead) {
+    if (offset >= area.size()) return kStatusRefused;
+    const size_t available = std::min(length, area.size() - offset);
+    std::copy_n(area.begin() + offset, available, answer->begin() + kDataStart);
+    return 0;
+  }
+
+  if (offset + length > area.size()) return kStatusRefused;
+  const uint8_t* data = report.data() + kDataStart;
+  if (use->area == Area::kSettings) {
+    const size_t profileByte = kSettingsActiveProfile;
+    if (offset <= profileByte && profileByte < offset + length && data[profileByte - offset] > 2)
+      return kStatusRefused;
+    for (size_t i = 0; i < length; ++i)
+      if (!KeyboardOwnsSetting(offset + i)) area[offset + i] = data[i];
+  } else {
+    std::copy_n(data, length, area.begin() + offset);
+  }
+  *memoryChanged = length > 0;
+  return 0;
+}
+
+std::vector<uint8_t> KeyboardSimulator::ConsumerReport(uint16_t code) {
+  std::vector<uint8_t> bytes = {static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)};
+  std::lock_guard<std::mutex> hold(lock_);
+  log_.Add(Direction::kFromKeyboard, "consumer", bytes.data(), bytes.size());
+  return bytes;
+}
+
+void KeyboardSimulator::ReceiveBankReport(const uint8_t* data, size_t length) {
+  std::lock_guard<std::mutex> hold(lock_);
+  log_.Add(Direction::kToKeyboard, "bank", data, length);
+  bankReport_.assign(data, data + length);
+  ++bankReports_;
+}
+
+std::vector<uint8_t> KeyboardSimulator::LastBankReport() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return bankReport_;
+}
+
+int KeyboardSimulator::BankReportsReceived() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return bankReports_;
+}
+
+std::vector<uint8_t> KeyboardSimulator::Read(Area area, size_t offset, size_t length) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto& bytes = memory_[area];
+  if (offset >= bytes.size()) return {};
+  const size_t available = std::min(length, bytes.size() - offset);
+  return {bytes.begin() + offset, bytes.begin() + offset + available};
+}
+
+bool KeyboardSimulator::Write(Area area, size_t offset, const std::vector<uint8_t>& bytes) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto& target = memory_[area];
+  if (offset + bytes.size() > target.size()) return false;
+  std::copy(bytes.begin(), bytes.end(), target.begin() + offset);
+  if (area == Area::kSettings)
+    memory_[Area::kMacros].resize(target[kSettingsMacroCapacity] * kMacroCapacityUnit, 0);
+  return true;
+}
+
+size_t KeyboardSimulator::AreaSize(Area area) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return memory_[area].size();
+}
+
+int KeyboardSimulator::ActiveProfile() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return memory_[Area::kSettings][kSettingsActiveProfile];
+}
+
+void KeyboardSimulator::SetMacroCapacityUnits(uint8_t units) {
+  std::lock_guard<std::mutex> hold(lock_);
+  memory_[Area::kSettings][kSettingsMacroCapacity] = units;
+  memory_[Area::kMacros].resize(units * kMacroCapacityUnit, 0);
+}
+
+void KeyboardSimulator::DropAnswers(int count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.drop += count;
+}
+
+void KeyboardSimulator::AnswerWithWrongCommand(int count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.wrongCommand += count;
+}
+
+void KeyboardSimulator::AnswerWithStatus(uint8_t status, int count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.statusValue = status;
+  faults_.status += count;
+}
+
+void KeyboardSimulator::RefuseReports(bool refuse) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.refuse = refuse;
+}
+
+bool KeyboardSimulator::RefusesReports() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return faults_.refuse;
+}
+
+void KeyboardSimulator::UnplugAfterReports(int count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.unplugAfter = count;
+}
+
+void KeyboardSimulator::ClearFaults() {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_ = Faults{};
+}
+
+void KeyboardSimulator::SetLatency(std::chrono::milliseconds perReport) {
+  std::lock_guard<std::mutex> hold(lock_);
+  latency_ = perReport;
+}
+
+void KeyboardSimulator::SetSleep(Sleep sleep) {
+  std::lock_guard<std::mutex> hold(lock_);
+  sleep_ = std::move(sleep);
+}
+
+std::vector<std::string> KeyboardSimulator::WireLogLines() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return log_.Lines();
+}
+
+void KeyboardSimulator::ClearWireLog() {
+  std::lock_guard<std::mutex> hold(lock_);
+  log_.Clear();
+}
+
+bool KeyboardSimulator::SaveState(const std::string& path) const {
+  KeyboardMemory copy;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    copy = memory_;
+  }
+  return SaveKeyboardState(copy, path);
+}
+
+bool KeyboardSimulator::LoadState(const std::string& path) {
+  KeyboardMemory loaded;
+  if (!LoadKeyboardState(path, &loaded)) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  memory_ = std::move(loaded);
+  return true;
+}
+
+}  // namespace tavrel::sim
