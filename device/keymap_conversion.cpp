@@ -1,0 +1,117 @@
+#include "device/keymap_conversion.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/key_codes.h"
+
+namespace tavrel::device {
+namespace {
+
+void SetMatrix(uint8_t out[3], uint8_t a, uint8_t b, uint8_t c) {
+  out[0] = a, out[1] = b, out[2] = c;
+}
+
+uint8_t MacroPositionOf(const std::vector<MacroRecord>& macros, uint32_t id) {
+  for (size_t i = 0; i < macros.size(); ++i) {
+    if (macros[i].id == id) return static_cast<uint8_t>(i);
+  }
+  return 0;  // the keyboard then plays the first macro
+}
+
+void SingleKeyMatrix(KeyCode code, uint8_t out[3]) {
+  if (const uint8_t bit = ModifierMaskOfCode(code)) return SetMatrix(out, 2, 1, bit);
+  switch (code) {
+    case kKeyMouseLeft: return SetMatrix(out, 1, 1, 1);
+    case kKeyMouseRight: return SetMatrix(out, 1, 1, 2);
+    case kKeyMouseMiddle: return SetMatrix(out, 1, 1, 4);
+    case kKeyWheelUp: return SetMatrix(out, 1, 5, 0x01);
+    case kKeyWheelDown: return SetMatrix(out, 1, 5, 0xFF);
+    default: break;
+  }
+  const Usage usage = UsageOfCode(code);
+  SetMatrix(out, 2, 2, usage.page == kUsageKeyboard ? static_cast<uint8_t>(usage.value) : 0);
+}
+
+// The key entry a keyboard matrix code stands for (kind 1 when none fits).
+void EntryOfMatrix(const uint8_t t[3], KeyEntry& e) {
+  e.kind = kKindDisabled;
+  switch (t[0]) {
+    case 5:
+      if (t[1] == 1) e.kind = kKindMacro, e.value = t[2] + 1u;
+      else if (t[1] == 2) e.kind = kKindMacroStop;
+      else if (t[1] == 5) e.kind = kKindFunction, e.value = t[2];
+      break;
+    case 3: {
+      const uint16_t consumer = static_cast<uint16_t>(t[1] | (t[2] << 8));
+      for (int i = 0; i < kMultimediaCount; ++i) {
+        if (kMultimediaTable[i].consumerUsage == consumer) {
+          e.kind = kKindMultimedia, e.value = static_cast<uint32_t>(i);
+          break;
+        }
+      }
+      break;
+    }
+    case 1:
+      // Other mouse codes are kept as a single key without a key code.
+      e.kind = kKindSingleKey;
+      e.value = CodeOfMatrix(t);
+      break;
+    case 2:
+      if (t[1] == 2) {
+        if (const KeyCode c = CodeOfUsage(kUsageKeyboard, t[2])) e.kind = kKindSingleKey, e.value = c;
+      } else if (t[1] == 1) {
+        e.kind = kKindSingleKey, e.value = ModifierCodeOfMask(t[2]);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3],
+                       const std::vector<MacroRecord>& macros, uint8_t out[3]) {
+  switch (entry.kind) {
+    case kKindDisabled:
+    case kKindText: return SetMatrix(out, 0, 0, 0);
+    case kKindSingleKey: return SingleKeyMatrix(static_cast<KeyCode>(entry.value), out);
+    case kKindMacro: return SetMatrix(out, 5, 1, MacroPositionOf(macros, entry.value));
+    case kKindMacroStop: return SetMatrix(out, 5, 2, 0);
+    case kKindMultimedia: {
+      const uint16_t usage = entry.value < kMultimediaCount ? kMultimediaTable[entry.value].consumerUsage : 0;
+      return SetMatrix(out, 3, static_cast<uint8_t>(usage), static_cast<uint8_t>(usage >> 8));
+    }
+    case kKindFunction: return SetMatrix(out, 5, 5, static_cast<uint8_t>(entry.value));
+    default:  // default, program, and kinds the record never holds
+      return SetMatrix(out, defaultMatrix[0], defaultMatrix[1], defaultMatrix[2]);
+  }
+}
+
+KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap,
+                     const std::vector<MacroRecord>& macros) {
+  KeyMap table = defaultMap;
+  for (int position = 0; position < kKeyPositions; ++position) {
+    const uint8_t* d = &defaultMap[3 * position];
+    const KeyCode code = CodeOfMatrix(d);
+    if (code == 0) continue;
+    MatrixCodeOfEntry(block[SlotOfCode(code)], d, macros, &table[3 * position]);
+  }
+  return table;
+}
+
+void ConvertKeyTable(const uint8_t* table512, const KeyMap& defaultMap, KeyEntry* block) {
+  std::memset(block, 0, sizeof(KeyEntry) * kEntriesPerBlock);
+  for (int g = 0; g < kGKeyCount; ++g) block[kFirstGKeySlot + g].code = DefaultGKeyIdentifier(g);
+  for (int position = 0; position < kKeyPositions; ++position) {
+    const uint8_t* t = table512 + 3 * position;
+    const uint8_t* d = &defaultMap[3 * position];
+    if (std::equal(t, t + 3, d)) continue;
+    const KeyCode code = CodeOfMatrix(d);
+    if (code == 0) continue;
+    EntryOfMatrix(t, block[SlotOfCode(code)]);
+  }
+}
+
+}  // namespace tavrel::device

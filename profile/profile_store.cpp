@@ -1,0 +1,128 @@
+#include "profile/profile_store.h"
+
+#include <mutex>
+
+#include "device/active_profile.h"
+#include "device/upload.h"
+#include "profile/file_io.h"
+#include "profile/keyboard_snapshot.h"
+#include "profile/profile_file.h"
+#include "profile/profile_paths.h"
+
+namespace tavrel {
+
+using Lock = std::lock_guard<std::recursive_mutex>;
+
+ProfileStore::ProfileStore(ProgramState& state, device::KeyboardCommands& commands,
+                           const TextSource& texts, StoreUi& ui, std::string baseFolder)
+    : state_(state), commands_(commands), texts_(texts), ui_(ui), baseFolder_(std::move(baseFolder)) {}
+
+std::string ProfileStore::CachePath() const {
+  return baseFolder_.empty() ? std::string() : tavrel::CachePath(baseFolder_, 0);
+}
+
+int ProfileStore::SaveToCache() {
+  Lock lock(state_.profileLock);
+  const std::string path = CachePath();
+  if (path.empty() || !FileExists(path)) return 0;
+  return WriteProfileFile(state_.record, path) ? 1 : 0;
+}
+
+bool ProfileStore::Export(const std::string& path) {
+  Lock lock(state_.profileLock);
+  return WriteProfileFile(state_.record, path);
+}
+
+int ProfileStore::Validate(const std::string& path) { return ValidateProfileFile(path, texts_, ui_); }
+
+void ProfileStore::LoadOrDefault(const std::string& path) {
+  FreeRecord(state_.record);
+  if (path.empty() || LoadProfileFile(path, state_.record) != 1) BuildDefaultRecord(state_.record);
+}
+
+void ProfileStore::ReloadFromKeyboard(bool quiet) {
+  if (!baseFolder_.empty()) EnsureProfileFolder(baseFolder_);
+  const std::string cache = CachePath();
+  bool snapshotTaken = false;
+  if (GetActiveProfile() >= 0 && !cache.empty()) {
+    snapshotTaken = KeyboardSnapshot(state_, commands_, texts_, cache) == 1;
+  }
+  {
+    Lock lock(state_.profileLock);
+    LoadOrDefault(snapshotTaken ? cache : std::string());
+    ui_.RefreshKeyView(state_.activeProfile);
+  }
+  if (!quiet) ui_.SetModified(false);
+}
+
+int ProfileStore::Upload(bool allProfiles) {
+  Lock lock(state_.profileLock);
+  const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);
+  if (upload.messageKey) ui_.ShowMessage(upload.messageKey, texts_.Text(upload.messageKey));
+  return upload.result;
+}
+
+int ProfileStore::Import(const std::string& path) {
+  if (Validate(path) <= 0) return 0;
+  Lock lock(state_.profileLock);
+  FreeRecord(state_.record);
+  if (LoadProfileFile(path, state_.record) != 1) {
+    // The file changed between the check and the load: keep a usable record.
+    BuildDefaultRecord(state_.record);
+    ui_.RefreshKeyView(state_.activeProfile);
+    return 0;
+  }
+  SaveToCache();
+  const int uploaded = Upload(true);
+  ui_.RefreshKeyView(state_.activeProfile);
+  ui_.SetModified(false);
+  return uploaded;
+}
+
+int ProfileStore::Apply() {
+  Lock lock(state_.profileLock);
+  const int saved = SaveToCache();
+  const int uploaded = Upload(false);
+  return saved == 1 && uploaded == 1 ? 1 : 0;
+}
+
+int ProfileStore::GetActiveProfile() { return device::GetActiveProfile(state_, commands_); }
+
+void ProfileStore::SetActiveProfile(int index) { device::SetActiveProfile(state_, commands_, index); }
+
+int ProfileStore::SwitchProfile(int index) {
+  if (index >= kProfileCount) index = 0;
+  if (ui_.EditingDialogOpen()) {
+    ui_.ShowMessage("PROFILE_SEELCT_PROMPT2", texts_.Text("PROFILE_SEELCT_PROMPT2"));
+    return 0;
+  }
+  if (ui_.HasUnsavedChanges()) {
+    if (!switchPromptShowing_) {
+      switchPromptShowing_ = true;
+      if (ui_.AskYesNo("PROFILE_SELECT_PROMPT", texts_.Text("PROFILE_SELECT_PROMPT"))) {
+        ui_.RunApply();
+      } else {
+        ui_.SetModified(false);
+        if (state_.activeProfile >= 0) {
+          Lock lock(state_.profileLock);
+          LoadOrDefault(CachePath());
+        }
+      }
+    }
+    switchPromptShowing_ = false;
+    SetActiveProfile(index);
+  } else {
+    SetActiveProfile(index);
+    ui_.ProfileSwitchedQuietly(index);
+  }
+  ShowProfile();
+  ui_.RefreshProfileCaption();
+  return 1;
+}
+
+void ProfileStore::ShowProfile() {
+  Lock lock(state_.profileLock);
+  ui_.RefreshKeyView(state_.activeProfile);
+}
+
+}  // namespace tavrel
