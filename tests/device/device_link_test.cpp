@@ -1,0 +1,170 @@
+// Standing requests, the event callback's dispatch and the workers it starts,
+// against the simulated keyboard.
+#include <gtest/gtest.h>
+
+#include "link_fixture.h"
+
+namespace tavrel::device::testing {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+KeyMap FactoryMap() {
+  KeyMap map = BuiltInDefaultKeyMap();
+  map[0] = 0x02;  // a factory map the built-in one does not have
+  map[1] = 0x02;
+  map[2] = 0x04;
+  return map;
+}
+
+TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOnce) {
+  Keyboard().ResetToFactory(FactoryMap());
+  Keyboard().SetMacroCapacityUnits(40);
+  KeyMap mapAtProfileRefresh{};
+  window_.onSend = [&](uint32_t message, uint32_t) {
+    if (message == kMsgProfileRefresh) mapAtProfileRefresh = state_.mirror.DefaultKeyMap();
+  };
+
+  link_->Start();
+  Settle(1);
+
+  EXPECT_EQ(window_.Calls(), (Calls{"send 21586 50524F46", "tray 0 141", "post 21328 4F50454E"}));
+  EXPECT_EQ(mapAtProfileRefresh, FactoryMap());
+  EXPECT_EQ(state_.mirror.macroCapacity.load(), 40u * 128);
+  EXPECT_EQ(state_.mirror.Settings()[kSettingsMacroCapacity], 40);
+  EXPECT_EQ(state_.mirror.attachState.load(), 1);
+  EXPECT_TRUE(state_.startHidden.load());
+
+  // Removal and a second arrival: the window is not opened again.
+  sim::TheSimulatedService().Unplug();
+  Settle(2);
+  sim::TheSimulatedService().Plug();
+  Settle(3);
+  EXPECT_EQ(window_.Calls(),
+            (Calls{"send 21586 50524F46", "tray 0 141", "post 21328 4F50454E", "send 18259 00000000",
+                   "hide", "tray 0 128", "send 21586 50524F46", "tray 0 141"}));
+}
+
+TEST_F(LinkTest, StandingRequestsDeleteTheirPreviousHandleFirst) {
+  link_->Start();
+  Settle(1);
+  const Calls calls = ServiceCalls();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "delete 0");
+  EXPECT_EQ(calls[1].rfind("read 1129270867 -> ", 0), 0u) << calls[1];  // 'CONS'
+  EXPECT_EQ(calls[2], "delete 0");
+  EXPECT_EQ(calls[3].rfind("read 1129599564 -> ", 0), 0u) << calls[3];  // 'CTRL'
+}
+
+TEST_F(LinkTest, HiddenStartReadsTheKeyboardButLeavesTheWindowInTheTray) {
+  state_.startHidden = true;
+  link_->Start();
+  Settle(1);
+  EXPECT_EQ(window_.Calls(), (Calls{"send 21586 50524F46", "tray 0 141"}));
+  EXPECT_EQ(state_.mirror.attachState.load(), 1);
+}
+
+TEST_F(LinkTest, StartWithoutKeyboardSetsStartHiddenSoALaterArrivalDoesNotOpen) {
+  sim::TheSimulatedService().Unplug();
+  sim::TheSimulatedService().WaitUntilIdle();
+  link_->Start();
+  Settle(1);
+  EXPECT_TRUE(state_.startHidden.load());
+  EXPECT_TRUE(window_.Calls().empty());
+
+  sim::TheSimulatedService().Plug();
+  Settle(2);
+  EXPECT_EQ(window_.Calls(), (Calls{"send 21586 50524F46", "tray 0 141"}));
+}
+
+TEST_F(LinkTest, PresenceEqualToTheAttachStateChangesNothing) {
+  StartAttached();
+  const Calls before = window_.Calls();
+  InjectPresence(1);
+  Settle(2);
+  EXPECT_EQ(window_.Calls(), before);
+  EXPECT_TRUE(SentReports().empty());
+}
+
+TEST_F(LinkTest, RemovalForgetsTheActiveProfileClosesDialogsAndHides) {
+  StartAttached();
+  state_.activeProfile = 2;
+  sim::TheSimulatedService().Unplug();
+  Settle(2);
+  EXPECT_EQ(state_.activeProfile.load(), -1);
+  EXPECT_EQ(state_.mirror.attachState.load(), 0);
+  const Calls calls = window_.Calls();
+  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"send 18259 00000000", "hide", "tray 0 128"}));
+}
+
+TEST_F(LinkTest, UnreadableDefaultMapIsReportedAndThePreviousMapKept) {
+  Keyboard().ResetToFactory(FactoryMap());
+  Keyboard().AnswerWithStatus(0xFF, 3);  // the first chunk fails on every try
+  state_.startHidden = true;
+  link_->Start();
+  Settle(1);
+  EXPECT_EQ(state_.mirror.DefaultKeyMap(), BuiltInDefaultKeyMap());
+  EXPECT_EQ(window_.Calls(),
+            (Calls{"box MAIN_DEFAULT_MATRIX_PROMPT", "send 21586 50524F46", "tray 0 141"}));
+  // Settings were still read.
+  EXPECT_NE(state_.mirror.macroCapacity.load(), 0u);
+}
+
+TEST_F(LinkTest, WorkerWaitsForTheInitialisedWindowBeforeTheTrayIcon) {
+  window_.initialised = false;
+  link_->Start();
+  sim::TheSimulatedService().WaitUntilIdle();
+  EXPECT_FALSE(link_->WaitForWorkersFinished(1, 200));
+  EXPECT_EQ(state_.mirror.attachState.load(), 0);
+
+  window_.initialised = true;
+  Settle(1);
+  EXPECT_EQ(state_.mirror.attachState.load(), 1);
+  const Calls calls = window_.Calls();
+  EXPECT_EQ(calls.at(1), "tray 0 141");
+}
+
+TEST_F(LinkTest, BankKeyTogglesTheBankReportDeletingThePreviousRequestFirst) {
+  StartAttached();
+  sim::TheSimulatedService().PressBankKey();
+  sim::TheSimulatedService().PressBankKey();
+  sim::TheSimulatedService().WaitUntilIdle();
+
+  const Calls calls = ServiceCalls();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[0], "delete 0");
+  EXPECT_EQ(calls[1].rfind("bank 05 03 -> ", 0), 0u) << calls[1];
+  const std::string firstHandle = calls[1].substr(calls[1].find("-> ") + 3);
+  EXPECT_NE(firstHandle, "0");
+  EXPECT_EQ(calls[2], "delete " + firstHandle);
+  EXPECT_EQ(calls[3].rfind("bank 05 02 -> ", 0), 0u) << calls[3];
+
+  EXPECT_EQ(Keyboard().BankReportsReceived(), 2);
+  EXPECT_EQ(Keyboard().LastBankReport(), (std::vector<uint8_t>{0x05, 0x02}));
+  EXPECT_FALSE(state_.mirror.BankB());
+  EXPECT_EQ(window_.Calls(), (Calls{"bank", "bank"}));
+}
+
+TEST_F(LinkTest, KeyboardEventCodesReachTheWindow) {
+  StartAttached();
+  sim::TheSimulatedService().SendEventCode(1025);
+  sim::TheSimulatedService().SendEventCode(4242);  // unknown: nothing
+  sim::TheSimulatedService().SendEventCode(6161);
+  Settle(2);
+  sim::TheSimulatedService().SendEventCode(6160);
+  Settle(3);
+  EXPECT_EQ(window_.Calls(), (Calls{"timer 1051 0", "tray 1 0", "tray 0 0"}));
+}
+
+TEST_F(LinkTest, VendorInputWhileNobodyWaitsIsDropped) {
+  StartAttached();
+  const Report answer = BuildCommandReport(kCmdBegin, 0, 0);
+  InjectVendorInput(answer.data(), answer.size());
+  // The next command still gets its own answer, on the first try.
+  std::vector<uint8_t> settings(48);
+  EXPECT_EQ(Commands().ReadSettings(settings.data()), kDone);
+  EXPECT_EQ(SentReports().size(), 1u);
+}
+
+}  // namespace
+}  // namespace tavrel::device::testing

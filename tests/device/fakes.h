@@ -1,0 +1,111 @@
+// Test doubles of the device link: virtual time over the simulated service, a
+// recording main window and a recording wrapper around the simulated service.
+#pragma once
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "corvex/simulated_service.h"
+#include "device/clock.h"
+#include "device/main_window_port.h"
+#include "device/service_abi.h"
+
+namespace tavrel::device::testing {
+
+// Sleeps and timeouts pass in virtual time. A wait first lets the simulated
+// service deliver everything queued, so an answer that is coming has arrived.
+class VirtualClock : public Clock {
+ public:
+  void SleepMs(int ms) override {
+    Record(ms);
+    now_ += ms;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  WaitResult Wait(AutoResetEvent& event, int timeoutMs) override {
+    if (failWaits) return WaitResult::kFailed;
+    sim::TheSimulatedService().WaitUntilIdle();
+    if (event.WaitFor(0)) return WaitResult::kSignalled;
+    now_ += timeoutMs;
+    return WaitResult::kTimedOut;
+  }
+  int64_t NowMs() const { return now_.load(); }
+  std::vector<int> Sleeps() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return sleeps_;
+  }
+  std::atomic<bool> failWaits{false};
+
+ private:
+  void Record(int ms) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (ms != 1 && ms != 50) sleeps_.push_back(ms);  // polls of the workers are not of interest
+  }
+  mutable std::mutex lock_;
+  std::vector<int> sleeps_;
+  std::atomic<int64_t> now_{0};
+};
+
+class RecordingWindow : public MainWindowPort {
+ public:
+  void SendToWindow(uint32_t message, uint32_t wParam) override {
+    if (onSend) onSend(message, wParam);
+    Log("send " + std::to_string(message) + " " + Hex(wParam));
+  }
+  void PostToWindow(uint32_t message, uint32_t wParam) override {
+    Log("post " + std::to_string(message) + " " + Hex(wParam));
+  }
+  void StartTimer(uint32_t timerId, uint32_t periodMs) override {
+    Log("timer " + std::to_string(timerId) + " " + std::to_string(periodMs));
+  }
+  void SetTrayIcon(int mode, int iconId) override {
+    Log("tray " + std::to_string(mode) + " " + std::to_string(iconId));
+  }
+  void HideWindow() override { Log("hide"); }
+  bool IsInitialised() const override { return initialised.load(); }
+  void ShowGKeyBank() override { Log("bank"); }
+  void ShowMessageBox(std::string_view textKey) override { Log("box " + std::string(textKey)); }
+
+  std::vector<std::string> Calls() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    return calls_;
+  }
+  void Forget() {
+    std::lock_guard<std::mutex> hold(lock_);
+    calls_.clear();
+  }
+  std::atomic<bool> initialised{true};
+  std::function<void(uint32_t, uint32_t)> onSend;
+
+ private:
+  static std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+  }
+  void Log(std::string call) {
+    std::lock_guard<std::mutex> hold(lock_);
+    calls_.push_back(std::move(call));
+  }
+  mutable std::mutex lock_;
+  std::vector<std::string> calls_;
+};
+
+// The simulated service's functions, recording what the program hands them.
+struct ServiceRecord {
+  std::mutex lock;
+  std::vector<std::string> calls;      // "delete H", "bank 05 03 -> H", "read TAG -> H"
+  std::vector<std::vector<uint8_t>> reports;  // every report handed to RequestWriteOne
+  service::EventCallback callback = nullptr;
+};
+
+ServiceRecord& TheServiceRecord();
+const service::ServiceApi& RecordingServiceApi();
+// Hands the link's callback an event as the service would.
+int InjectPresence(uint32_t count);
+int InjectVendorInput(const uint8_t* bytes, uint32_t length);
+
+}  // namespace tavrel::device::testing
