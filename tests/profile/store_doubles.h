@@ -1,0 +1,121 @@
+// Test doubles for the profile store: language texts, a recording window side
+// and a keyboard that keeps its memory and records every command.
+#pragma once
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/keyboard_commands.h"
+#include "model/keyboard_mirror.h"
+#include "model/text_format.h"
+#include "model/text_source.h"
+#include "profile/store_ui.h"
+
+namespace tavrel::testing {
+
+class FakeTexts : public TextSource {
+ public:
+  std::u16string Text(std::string_view key) const override {
+    if (key == "MACRO_NEW_PREFIX") return u"Macro ";
+    if (key == "PROFILE_FORMAT_ERROR") return u"Not a profile: %s";
+    return Utf16FromUtf8(std::string(key));
+  }
+};
+
+class RecordingUi : public StoreUi {
+ public:
+  void ShowMessage(std::string_view key, const std::u16string& text) override {
+    messages.emplace_back(key);
+    texts.push_back(text);
+  }
+  bool AskYesNo(std::string_view key, const std::u16string&) override {
+    questions.emplace_back(key);
+    return answerYes;
+  }
+  void RefreshKeyView(int profile) override { refreshedProfiles.push_back(profile); }
+  void SetModified(bool value) override { modified = value; }
+  bool HasUnsavedChanges() override { return unsaved; }
+  bool EditingDialogOpen() override { return editing; }
+  void RunApply() override { ++applies; }
+  void ProfileSwitchedQuietly(int profile) override { quietSwitches.push_back(profile); }
+  void RefreshProfileCaption() override { ++captionRefreshes; }
+
+  std::vector<std::string> messages, questions;
+  std::vector<std::u16string> texts;
+  std::vector<int> refreshedProfiles, quietSwitches;
+  bool answerYes = false, unsaved = false, editing = false, modified = true;
+  int applies = 0, captionRefreshes = 0;
+};
+
+// A keyboard in memory. `present` false makes every command return 0.
+class FakeKeyboard : public device::KeyboardCommands {
+ public:
+  FakeKeyboard() {
+    for (auto& map : keyMaps) map = BuiltInDefaultKeyMap();
+    settings[kSettingsMacroCapacity] = 25;
+  }
+
+  int Begin() override { return Log("Begin"); }
+  int End() override { return Log("End"); }
+  int ReadSettings(uint8_t* out) override {
+    if (!present || failSettingsRead) return Log("ReadSettings", 0);
+    std::copy(settings.begin(), settings.end(), out);
+    return Log("ReadSettings");
+  }
+  int WriteSettings(const uint8_t* in) override {
+    if (!present) return Log("WriteSettings", 0);
+    std::copy(in, in + kSettingsBytes, settings.begin());
+    return Log("WriteSettings");
+  }
+  int ReadLighting(uint8_t*, int, int) override { return Log("ReadLighting"); }
+  int WriteLighting(const uint8_t*, int, int) override { return Log("WriteLighting"); }
+  int ReadKeyMap(uint8_t* out, int page) override {
+    if (!present || page > 2) return Log("ReadKeyMap " + std::to_string(page), 0);
+    std::copy(keyMaps[page].begin(), keyMaps[page].end(), out);
+    return Log("ReadKeyMap " + std::to_string(page));
+  }
+  int WriteKeyMap(const uint8_t* in, int page) override {
+    const std::string name = "WriteKeyMap " + std::to_string(page);
+    if (!present || page > 2) return Log(name, 0);
+    if (page == failKeyMapWritePage) return Log(name, device::kNoAnswer);
+    std::copy(in, in + kKeyMapBytes, keyMaps[page].begin());
+    return Log(name);
+  }
+  int ReadMacroArea(uint8_t* out, int count) override {
+    const std::string name = "ReadMacroArea " + std::to_string(count);
+    if (!present) return Log(name, 0);
+    for (int i = 0; i < count; ++i) out[i] = size_t(i) < macroArea.size() ? macroArea[i] : 0;
+    return Log(name);
+  }
+  int WriteMacroArea(const uint8_t* in, int count) override {
+    const std::string name = "WriteMacroArea " + std::to_string(count);
+    if (!present) return Log(name, 0);
+    macroArea.assign(in, in + count);
+    return Log(name);
+  }
+  int ReadDefaultKeyMap(uint8_t* out) override {
+    std::copy(BuiltInDefaultKeyMap().begin(), BuiltInDefaultKeyMap().end(), out);
+    return Log("ReadDefaultKeyMap", present ? 1 : 0);
+  }
+  int ReadUserSets(uint8_t*, int, int, int) override { return Log("ReadUserSets"); }
+  int WriteUserSets(const uint8_t*, int, int) override { return Log("WriteUserSets"); }
+
+  bool present = true;
+  bool failSettingsRead = false;
+  int failKeyMapWritePage = -1;
+  SettingsBlock settings{};
+  std::array<KeyMap, 3> keyMaps;
+  std::vector<uint8_t> macroArea;
+  std::vector<std::string> log;
+
+ private:
+  int Log(const std::string& name, int result = 1) {
+    log.push_back(name);
+    return present ? result : 0;
+  }
+};
+
+}  // namespace tavrel::testing
