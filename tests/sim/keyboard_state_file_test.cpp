@@ -1,0 +1,96 @@
+#include "sim/keyboard_state_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "sim/keyboard_simulator.h"
+#include "sim_test_reports.h"
+
+namespace tavrel::sim {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeyboardStateFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("tavrel-sim-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    path = (folder / "keyboard-state.bin").string();
+  }
+  void TearDown() override { fs::remove_all(folder); }
+  fs::path folder;
+  std::string path;
+};
+
+TEST_F(KeyboardStateFileTest, MemorySurvivesARestart) {
+  KeyboardSimulator first;
+  first.Receive(CommandReport(4, 48, 0, [] {
+    std::vector<uint8_t> settings(48, 0);
+    settings[10] = 1;
+    return settings;
+  }()));
+  first.Receive(CommandReport(10, 56, 8192 - 56, Pattern(56, 3)));
+  first.Receive(CommandReport(17, 21, 2 * 256 + 21, Pattern(21, 9)));
+  ASSERT_TRUE(first.SaveState(path));
+
+  KeyboardSimulator second;
+  ASSERT_TRUE(second.LoadState(path));
+  EXPECT_EQ(second.ActiveProfile(), 1);
+  for (Area area : {Area::kSettings, Area::kLighting, Area::kUserSets, Area::kKeyTables,
+                    Area::kDefaultKeyMap, Area::kMacros})
+    EXPECT_EQ(second.Read(area, 0, 99999), first.Read(area, 0, 99999));
+  EXPECT_FALSE(fs::exists(path + ".new"));
+}
+
+TEST_F(KeyboardStateFileTest, SavingReplacesTheEarlierState) {
+  KeyboardSimulator keyboard;
+  ASSERT_TRUE(keyboard.SaveState(path));
+  keyboard.Write(Area::kLighting, 0, {7});
+  ASSERT_TRUE(keyboard.SaveState(path));
+  KeyboardSimulator loaded;
+  ASSERT_TRUE(loaded.LoadState(path));
+  EXPECT_EQ(loaded.Read(Area::kLighting, 0, 1)[0], 7);
+}
+
+TEST_F(KeyboardStateFileTest, MissingOrDamagedFilesLeaveAFactoryNewKeyboard) {
+  KeyboardSimulator saved;
+  saved.Write(Area::kLighting, 0, {9});
+  saved.SetMacroCapacityUnits(3);
+  ASSERT_TRUE(saved.SaveState(path));
+  const auto size = fs::file_size(path);
+
+  KeyboardSimulator keyboard;
+  EXPECT_FALSE(keyboard.LoadState((folder / "absent.bin").string()));
+  fs::resize_file(path, size - 1);
+  EXPECT_FALSE(keyboard.LoadState(path));
+  {
+    std::ofstream garbage(path, std::ios::binary | std::ios::trunc);
+    garbage << "not a keyboard";
+  }
+  EXPECT_FALSE(keyboard.LoadState(path));
+  EXPECT_EQ(keyboard.Read(Area::kLighting, 0, 1)[0], 1);
+  EXPECT_EQ(keyboard.AreaSize(Area::kMacros), 8192u);
+}
+
+TEST_F(KeyboardStateFileTest, SaveIntoAMissingFolderFails) {
+  KeyboardSimulator keyboard;
+  EXPECT_FALSE(keyboard.SaveState((folder / "no-such-folder" / "state.bin").string()));
+}
+
+TEST(DefaultKeyboardStatePath, EnvironmentWinsOverTheModuleFolder) {
+  unsetenv("TAVREL_KEYBOARD_STATE");
+  EXPECT_EQ(DefaultKeyboardStatePath("bin"), (fs::path("bin") / "keyboard-state.bin").string());
+  setenv("TAVREL_KEYBOARD_STATE", "elsewhere.bin", 1);
+  EXPECT_EQ(DefaultKeyboardStatePath("bin"), "elsewhere.bin");
+  setenv("TAVREL_KEYBOARD_STATE", "", 1);
+  EXPECT_EQ(DefaultKeyboardStatePath("bin"), (fs::path("bin") / "keyboard-state.bin").string());
+  unsetenv("TAVREL_KEYBOARD_STATE");
+}
+
+}  // namespace
+}  // namespace tavrel::sim

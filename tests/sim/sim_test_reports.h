@@ -1,0 +1,30 @@
+// Builds command reports the way the program does, for the simulator tests.
+#pragma once
+#include <vector>
+
+#include "sim/keyboard_simulator.h"
+
+namespace tavrel::sim {
+
+inline Report CommandReport(uint8_t command, uint8_t length, uint16_t offset,
+                            const std::vector<uint8_t>& data = {}) {
+  Report report{};
+  report[0] = 4;
+  report[3] = command;
+  report[4] = length;
+  report[5] = static_cast<uint8_t>(offset & 0xFF);
+  report[6] = static_cast<uint8_t>(offset >> 8);
+  for (size_t i = 0; i < data.size(); ++i) report[8 + i] = data[i];
+  const uint16_t sum = ReportChecksum(report);
+  report[1] = static_cast<uint8_t>(sum & 0xFF);
+  report[2] = static_cast<uint8_t>(sum >> 8);
+  return report;
+}
+
+inline std::vector<uint8_t> Pattern(size_t length, uint8_t first) {
+  std::vector<uint8_t> bytes(length);
+  for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(first + i);
+  return bytes;
+}
+
+}  // namespace tavrel::sim
