@@ -1,0 +1,196 @@
+#include "device/upload.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "device/keymap_conversion.h"
+#include "model/key_codes.h"
+#include "store_doubles.h"
+
+namespace tavrel {
+namespace {
+
+using testing::FakeKeyboard;
+
+constexpr int kPositionOfA = 19;  // 02 02 04 in the built-in default map
+
+KeyEntry Entry(uint16_t kind, uint32_t value) { return KeyEntry{kind, 0, value, 0, 0}; }
+
+MacroRecord MacroWithId(uint16_t id) {
+  MacroRecord macro;
+  std::memset(&macro, 0, sizeof macro);
+  macro.id = id;
+  macro.cycles = 1;
+  return macro;
+}
+
+TEST(MatrixCodeOfEntry, EachKindGivesTheKeyboardsCode) {
+  const uint8_t d[3] = {2, 2, 0x04};
+  const std::vector<MacroRecord> macros = {MacroWithId(3), MacroWithId(7)};
+  struct Case { KeyEntry entry; std::array<uint8_t, 3> matrix; } cases[] = {
+      {Entry(kKindDefault, 0), {2, 2, 0x04}},
+      {Entry(kKindDisabled, 0), {0, 0, 0}},
+      {Entry(kKindSingleKey, kKeyRightCtrl), {2, 1, 0x10}},
+      {Entry(kKindSingleKey, kKeyLeftShift), {2, 1, 0x02}},
+      {Entry(kKindSingleKey, kKeyMouseLeft), {1, 1, 1}},
+      {Entry(kKindSingleKey, kKeyMouseMiddle), {1, 1, 4}},
+      {Entry(kKindSingleKey, kKeyWheelUp), {1, 5, 0x01}},
+      {Entry(kKindSingleKey, kKeyWheelDown), {1, 5, 0xFF}},
+      {Entry(kKindSingleKey, 0x030), {2, 2, 0x05}},   // B
+      {Entry(kKindSingleKey, 0x15F), {2, 2, 0x00}},   // Sleep is no keyboard-page key
+      {Entry(kKindProgram, 12), {2, 2, 0x04}},
+      {Entry(kKindMacro, 7), {5, 1, 1}},
+      {Entry(kKindMacro, 99), {5, 1, 0}},
+      {Entry(kKindMacroStop, 0), {5, 2, 0}},
+      {Entry(kKindText, 12), {0, 0, 0}},
+      {Entry(kKindMultimedia, 6), {3, 0xE9, 0x00}},
+      {Entry(kKindMultimedia, 0), {3, 0x83, 0x01}},
+      {Entry(kKindFunction, 0x103), {5, 5, 0x03}},
+  };
+  for (const Case& c : cases) {
+    uint8_t out[3];
+    device::MatrixCodeOfEntry(c.entry, d, macros, out);
+    EXPECT_EQ((std::array<uint8_t, 3>{out[0], out[1], out[2]}), c.matrix)
+        << "kind " << c.entry.kind << " value " << std::hex << c.entry.value;
+  }
+}
+
+TEST(ConvertKeyTable, ReadsBackWhatTheUploadWrites) {
+  struct Case { KeyEntry written; KeyEntry readBack; } cases[] = {
+      {Entry(kKindSingleKey, kKeyRightCtrl), Entry(kKindSingleKey, kKeyRightCtrl)},
+      {Entry(kKindSingleKey, kKeyWheelDown), Entry(kKindSingleKey, kKeyWheelDown)},
+      {Entry(kKindSingleKey, 0x030), Entry(kKindSingleKey, 0x030)},
+      {Entry(kKindMacro, 99), Entry(kKindMacro, 1)},   // unknown id: first macro
+      {Entry(kKindMacroStop, 0), Entry(kKindMacroStop, 0)},
+      {Entry(kKindMultimedia, 6), Entry(kKindMultimedia, 6)},
+      {Entry(kKindFunction, 4), Entry(kKindFunction, 4)},
+      {Entry(kKindDisabled, 0), Entry(kKindDisabled, 0)},
+      {Entry(kKindText, 0), Entry(kKindDisabled, 0)},
+      {Entry(kKindProgram, 0), Entry(kKindDefault, 0)},
+  };
+  const KeyMap& defaults = BuiltInDefaultKeyMap();
+  for (const Case& c : cases) {
+    std::vector<KeyEntry> block(kEntriesPerBlock, KeyEntry{});
+    block[0x1E] = c.written;
+    const KeyMap table = device::BuildKeyTable(block.data(), defaults, {MacroWithId(5)});
+    std::vector<KeyEntry> back(kEntriesPerBlock);
+    device::ConvertKeyTable(table.data(), defaults, back.data());
+    EXPECT_EQ(back[0x1E].kind, c.readBack.kind) << "written kind " << c.written.kind;
+    EXPECT_EQ(back[0x1E].value, c.readBack.value) << "written kind " << c.written.kind;
+    EXPECT_EQ(back[256].code, 0x0301);  // G-key identifiers restored
+    EXPECT_EQ(back[273].code, 0x1309);
+  }
+}
+
+TEST(ConvertKeyTable, CodesWithoutAnEntryBecomeDisabled) {
+  const KeyMap& defaults = BuiltInDefaultKeyMap();
+  struct Case { std::array<uint8_t, 3> matrix; uint16_t kind; uint32_t value; } cases[] = {
+      {{5, 9, 0}, kKindDisabled, 0},
+      {{3, 0x34, 0x12}, kKindDisabled, 0},   // consumer usage not in the multimedia list
+      {{2, 2, 0xFE}, kKindDisabled, 0},      // usage of no key
+      {{2, 7, 0x04}, kKindDisabled, 0},
+      {{4, 0x82, 0}, kKindDisabled, 0},
+      {{1, 3, 3}, kKindSingleKey, 0},        // another mouse code: a single key without code
+  };
+  for (const Case& c : cases) {
+    KeyMap table = defaults;
+    std::copy(c.matrix.begin(), c.matrix.end(), table.begin() + 3 * kPositionOfA);
+    std::vector<KeyEntry> block(kEntriesPerBlock);
+    device::ConvertKeyTable(table.data(), defaults, block.data());
+    EXPECT_EQ(block[0x1E].kind, c.kind) << int(c.matrix[0]) << " " << int(c.matrix[1]);
+    EXPECT_EQ(block[0x1E].value, c.value);
+  }
+}
+
+TEST(BuildKeyTable, LeavesPositionsWithoutAKeyAndTheTail) {
+  KeyMap defaults = BuiltInDefaultKeyMap();
+  defaults[400] = 0x5A;  // the tail is passed back unchanged
+  std::vector<KeyEntry> block(kEntriesPerBlock, Entry(kKindDisabled, 0));
+  const KeyMap table = device::BuildKeyTable(block.data(), defaults, {});
+  EXPECT_EQ(table[400], 0x5A);
+  EXPECT_EQ(table[3 * 0], 5);  // 05 00 00 names no key: left as it is
+  EXPECT_EQ(table[3 * kPositionOfA], 0);
+}
+
+class UploadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildDefaultRecord(state.record);
+    state.mirror.macroCapacity = 3200;
+  }
+  ProgramState state;
+  FakeKeyboard keyboard;
+};
+
+TEST_F(UploadTest, ApplyWritesOnlyTheActiveProfile) {
+  state.activeProfile = 1;
+  EntryAt(state.record, 1, 0x1E) = Entry(kKindMultimedia, 6);
+  const device::UploadResult result = device::Upload(state, keyboard, false);
+  EXPECT_EQ(result.result, 1);
+  EXPECT_EQ(result.messageKey, nullptr);
+  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 1", "End"};
+  EXPECT_EQ(keyboard.log, expected);
+  EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA], 3);
+  EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA + 1], 0xE9);
+}
+
+TEST_F(UploadTest, ImportWritesAllThreeProfilesInOrder) {
+  const device::UploadResult result = device::Upload(state, keyboard, true);
+  EXPECT_EQ(result.result, 1);
+  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 0", "WriteKeyMap 1",
+                                             "WriteKeyMap 2", "End"};
+  EXPECT_EQ(keyboard.log, expected);
+}
+
+TEST_F(UploadTest, ActiveProfileIsReadWhenUnknown) {
+  keyboard.settings[kSettingsActiveProfile] = 2;
+  device::Upload(state, keyboard, false);
+  const std::vector<std::string> expected = {"ReadSettings", "Begin", "WriteMacroArea 16", "WriteKeyMap 2", "End"};
+  EXPECT_EQ(keyboard.log, expected);
+  EXPECT_EQ(state.activeProfile, 2);
+}
+
+TEST_F(UploadTest, OnlyTheLastKeyTableDecides) {
+  keyboard.failKeyMapWritePage = 1;
+  EXPECT_EQ(device::Upload(state, keyboard, true).result, 1);
+  keyboard.failKeyMapWritePage = 2;
+  EXPECT_EQ(device::Upload(state, keyboard, true).result, 0);
+  keyboard.present = false;
+  EXPECT_EQ(device::Upload(state, keyboard, true).result, 0);
+}
+
+TEST_F(UploadTest, TooLargeForTheKeyboardWritesNothing) {
+  state.mirror.macroCapacity = 0;  // settings never read
+  const device::UploadResult result = device::Upload(state, keyboard, true);
+  EXPECT_EQ(result.result, 0);
+  EXPECT_STREQ(result.messageKey, "EXTRA_MACRO_TOO_LONG");
+  EXPECT_TRUE(keyboard.log.empty());
+}
+
+TEST_F(UploadTest, NamesAreDroppedWhenOnlyTheBareAreaFits) {
+  MacroRecord macro = MacroWithId(1);
+  std::u16string name(100, u'n');
+  std::copy(name.begin(), name.end(), macro.name);
+  macro.actionCount = 40;  // 16 + 2 + 4 + 160 = 182 bare, 382 with the name
+  state.record.macros = {macro};
+  state.mirror.macroCapacity = 256;
+  const device::UploadResult result = device::Upload(state, keyboard, true);
+  EXPECT_EQ(result.result, 1);
+  EXPECT_STREQ(result.messageKey, "EXTRA_PROFILE_SPACE_TIGHT");
+  EXPECT_EQ(keyboard.log[1], "WriteMacroArea 182");
+  EXPECT_EQ(keyboard.macroArea[6], 0);  // names flag
+}
+
+TEST_F(UploadTest, UploadCopyCarriesARefreshedHeader) {
+  state.record.macros = {MacroWithId(1), MacroWithId(2)};
+  state.record.strings[5] = u"x";
+  device::Upload(state, keyboard, true);
+  ASSERT_TRUE(state.uploadCopy.header);
+  EXPECT_EQ(state.uploadCopy.header->file.macroCount, 2);
+  EXPECT_EQ(state.uploadCopy.header->file.stringBytes, 4u);
+  EXPECT_EQ(state.uploadCopy.macros.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tavrel
