@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev
       nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
       g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xvfb xauth
-      fonts-wine fonts-liberation2 xdotool x11-utils imagemagick python3)
+      fonts-wine fonts-liberation2 xdotool x11-utils imagemagick python3
+      python3-pil fonts-dejavu-core)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
