@@ -1,0 +1,123 @@
+// Figures of the command exchange (prints them; not a test):
+//  - exchanges per second through the simulated device service (answers come
+//    back on its delivery thread), zero latency;
+//  - the program's own cost per exchange, over a service that answers at once on
+//    the caller's thread, so nearly all the time measured is the link's own;
+//  - a 512-byte key-table write with 1 ms per report against its floor.
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "corvex/simulated_service.h"
+#include "device/collections.h"
+#include "device/device_link.h"
+#include "model/program_state.h"
+#include "sim/keyboard_simulator.h"
+
+namespace {
+
+using namespace tavrel;
+using Clock = std::chrono::steady_clock;
+
+class QuietWindow : public device::MainWindowPort {
+ public:
+  void SendToWindow(uint32_t, uint32_t) override {}
+  void PostToWindow(uint32_t, uint32_t) override {}
+  void StartTimer(uint32_t, uint32_t) override {}
+  void SetTrayIcon(int, int) override {}
+  void HideWindow() override {}
+  bool IsInitialised() const override { return true; }
+  void ShowGKeyBank() override {}
+  void ShowMessageBox(std::string_view) override {}
+};
+
+// A service that echoes every report at once, on the caller's thread.
+service::EventCallback g_echoTarget = nullptr;
+int EchoInit(int) { return 1; }
+int EchoCount(const service::Selector*, void*, uint32_t, uint32_t, void*) { return 1; }
+int EchoRead(const service::Selector*, service::EventCallback callback, uint32_t tag, uint32_t,
+             uint32_t* handle) {
+  if (tag == device::kTagVendor) g_echoTarget = callback;
+  *handle = 1;
+  return 1;
+}
+int EchoStatusWrite(const service::Selector*, service::EventCallback, uint32_t, const void*,
+                    uint32_t, uint32_t, uint32_t* handle) {
+  *handle = 2;
+  return 1;
+}
+int EchoWriteOne(const service::Selector*, void*, uint32_t, const uint8_t* report, uint32_t length,
+                 uint32_t, void*) {
+  service::RequestDescriptor request{device::kTagVendor, length, report, 0, nullptr};
+  service::Event event{service::kEventInput, 0, &request};
+  g_echoTarget(&event);
+  return 1;
+}
+int EchoDelete(uint32_t) { return 1; }
+
+service::ServiceApi EchoApi() {
+  service::ServiceApi api;
+  api.Init = &EchoInit;
+  api.RequestGetDeviceCount = &EchoCount;
+  api.RequestAsyncRead = &EchoRead;
+  api.RequestStatusWrite = &EchoStatusWrite;
+  api.RequestWriteOne = &EchoWriteOne;
+  api.DeleteRequestFromUnitId = &EchoDelete;
+  return api;
+}
+
+double MicrosPerExchange(device::DeviceLink& link, int count) {
+  const auto start = Clock::now();
+  for (int i = 0; i < count; ++i) link.Commands().Begin();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / count;
+}
+
+}  // namespace
+
+int main() {
+  QuietWindow window;
+
+  {
+    ProgramState state;
+    state.startHidden = true;
+    const service::ServiceApi api = EchoApi();
+    device::DeviceLink link(api, state, window);
+    link.Start();
+    link.WaitForWorkersFinished(1, 10000);
+    MicrosPerExchange(link, 1000);  // warm-up
+    const double own = MicrosPerExchange(link, 100000);
+    std::printf("own cost per exchange (instant service): %.2f us (goal < 50 us)\n", own);
+  }
+
+  sim::SimulatedService& service = sim::TheSimulatedService();
+  service.Reset();
+  ProgramState state;
+  state.startHidden = true;
+  device::DeviceLink link(sim::SimulatedServiceApi(), state, window);
+  link.Start();
+  service.WaitUntilIdle();
+  link.WaitForWorkersFinished(1, 10000);
+
+  MicrosPerExchange(link, 1000);
+  const double through = MicrosPerExchange(link, 20000);
+  std::printf("exchanges per second (simulated service, zero latency): %.0f (%.2f us each)\n",
+              1e6 / through, through);
+
+  service.Keyboard().SetLatency(std::chrono::milliseconds(1));
+  std::vector<uint8_t> table(512, 0x02);
+  const int writes = 20;
+  const auto start = Clock::now();
+  for (int i = 0; i < writes; ++i) link.Commands().WriteKeyMap(table.data(), 0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / writes;
+  const double floorMs = 10 * 1.0;  // ten reports, 1 ms each
+  std::printf("512-byte key-table write, 1 ms per report: %.2f ms, floor %.0f ms, ratio %.3f (goal <= 1.05)\n",
+              ms, floorMs, ms / floorMs);
+  // What ten 1 ms sleeps really take on this machine now: the simulator's part of the above.
+  const auto sleepStart = Clock::now();
+  for (int i = 0; i < 10 * writes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const double sleptMs = std::chrono::duration<double, std::milli>(Clock::now() - sleepStart).count() / writes;
+  std::printf("  ten 1 ms sleeps here take %.2f ms; write / slept floor = %.3f\n", sleptMs, ms / sleptMs);
+  service.Keyboard().SetLatency(std::chrono::milliseconds(0));
+  return 0;
+}
