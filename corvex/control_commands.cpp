@@ -1,0 +1,116 @@
+#include "corvex/control_commands.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <vector>
+
+#include "corvex/simulated_service.h"
+#include "sim/keyboard_simulator.h"
+
+namespace tavrel::sim {
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+// A whole word as a number within [0, limit]; base 0 takes 0x.. as hex.
+bool Number(const std::string& word, int base, long limit, long* value) {
+  if (word.empty()) return false;
+  char* end = nullptr;
+  *value = std::strtol(word.c_str(), &end, base);
+  return *end == '\0' && *value >= 0 && *value <= limit;
+}
+
+constexpr long kMaxCount = 1000000;
+
+std::string Ok(const std::string& printed = "") { return "ok\n" + printed; }
+std::string Error(const std::string& why) { return "error: " + why + "\n"; }
+
+// Count words are optional and default to one.
+bool CountAt(const std::vector<std::string>& words, size_t index, long* count) {
+  *count = 1;
+  return words.size() <= index || Number(words[index], 10, kMaxCount, count);
+}
+
+std::string RunFault(SimulatedService& service, const std::vector<std::string>& words) {
+  KeyboardSimulator& keyboard = service.Keyboard();
+  const std::string kind = words.size() > 1 ? words[1] : "";
+  long count = 0;
+  if (kind == "drop" && CountAt(words, 2, &count)) {
+    keyboard.DropAnswers(static_cast<int>(count));
+  } else if (kind == "wrong-command" && CountAt(words, 2, &count)) {
+    keyboard.AnswerWithWrongCommand(static_cast<int>(count));
+  } else if (kind == "status" && words.size() > 2 && (words[2] == "FE" || words[2] == "FF" ||
+                                                     words[2] == "fe" || words[2] == "ff") &&
+             CountAt(words, 3, &count)) {
+    keyboard.AnswerWithStatus(static_cast<uint8_t>(std::strtol(words[2].c_str(), nullptr, 16)),
+                              static_cast<int>(count));
+  } else if (kind == "refuse" && (words.size() == 2 || words[2] == "off")) {
+    keyboard.RefuseReports(words.size() == 2);
+  } else if (kind == "unplug-after" && words.size() == 3 &&
+             Number(words[2], 10, kMaxCount, &count)) {
+    keyboard.UnplugAfterReports(static_cast<int>(count));
+  } else if (kind == "clear" && words.size() == 2) {
+    keyboard.ClearFaults();
+  } else {
+    return Error("unknown fault; use drop N, wrong-command [N], status FE|FF [N], "
+                 "refuse [off], unplug-after N or clear");
+  }
+  return Ok();
+}
+
+std::string Status(SimulatedService& service) {
+  KeyboardSimulator& keyboard = service.Keyboard();
+  std::ostringstream out;
+  out << "present " << service.PresenceCount() << "\n"
+      << "active profile " << keyboard.ActiveProfile() << "\n"
+      << "macro capacity " << keyboard.AreaSize(Area::kMacros) << "\n"
+      << "bank reports " << keyboard.BankReportsReceived() << "\n";
+  return out.str();
+}
+
+}  // namespace
+
+std::string RunControlCommand(SimulatedService& service, const std::string& line) {
+  const std::vector<std::string> words = Words(line);
+  if (words.empty()) return Error("empty command");
+  const std::string& verb = words[0];
+  long value = 0;
+  if (verb == "plug" && words.size() == 1) {
+    service.Plug();
+  } else if (verb == "unplug" && words.size() == 1) {
+    service.Unplug();
+  } else if (verb == "bank" && words.size() == 1) {
+    service.PressBankKey();
+  } else if (verb == "event" && words.size() == 2 && Number(words[1], 0, 0xFFFF, &value)) {
+    service.SendEventCode(static_cast<uint16_t>(value));
+  } else if (verb == "fault") {
+    return RunFault(service, words);
+  } else if (verb == "latency" && words.size() == 2 && Number(words[1], 10, 10000, &value)) {
+    service.Keyboard().SetLatency(std::chrono::milliseconds(value));
+  } else if (verb == "log" && words.size() == 1) {
+    std::string printed;
+    for (const std::string& logged : service.Keyboard().WireLogLines()) printed += logged + "\n";
+    return Ok(printed);
+  } else if (verb == "log" && words.size() == 2 && words[1] == "clear") {
+    service.Keyboard().ClearWireLog();
+  } else if (verb == "status" && words.size() == 1) {
+    return Ok(Status(service));
+  } else {
+    return Error("unknown command '" + line + "'");
+  }
+  return Ok();
+}
+
+std::string ControlPipeName() {
+  const char* name = std::getenv("TAVREL_KEYBOARD_NAME");
+  return std::string("\\\\.\\pipe\\tavrel-keyboard-") +
+         (name != nullptr && *name != '\0' ? name : "default");
+}
+
+}  // namespace tavrel::sim

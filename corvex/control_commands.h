@@ -1,0 +1,24 @@
+// The control language of the simulated keyboard: what a person or a test types
+// to tavrel-keyboard.exe, carried to the library over its control pipe.
+//
+//   plug | unplug | bank | event CODE | status | log | log clear
+//   fault drop N | fault wrong-command [N] | fault status FE|FF [N]
+//   fault refuse [off] | fault unplug-after N | fault clear
+//   latency MS
+//
+// The reply starts with a line "ok" or "error: <why>"; what a command prints
+// (the wire log, the status) follows on the next lines.
+#pragma once
+#include <string>
+
+namespace tavrel::sim {
+
+class SimulatedService;
+
+std::string RunControlCommand(SimulatedService& service, const std::string& line);
+
+// "\\.\pipe\tavrel-keyboard-<name>", name from TAVREL_KEYBOARD_NAME (default
+// "default"), so that parallel tests each drive their own keyboard.
+std::string ControlPipeName();
+
+}  // namespace tavrel::sim
