@@ -28,8 +28,8 @@ int ReadFlip();
 void WriteFlip(int flip);  // values above 1 are stored as 0
 // The macro recorder's record-delays option, stored under the current
 // language's "MACRO_ACTION_RECORD_DELAY" text.
-bool ReadRecordDelayOption();
-void WriteRecordDelayOption(bool recordDelays);
+int ReadRecordDelayOption();  // missing reads as 0
+void WriteRecordDelayOption(int recordDelays);
 // "PROFILE00" (count) and "PROFILE01"... (full paths of profile files).
 std::wstring ReadProfileListEntry(int number);
 void WriteProfileListEntry(int number, const std::wstring& value);

@@ -1,0 +1,25 @@
+#include "shell/app_paths.h"
+
+#include <windows.h>
+#include <shlobj.h>
+
+#include "shell/win32_text.h"
+
+namespace tavrel {
+
+const ProgramPaths& GetProgramPaths() {
+  static const ProgramPaths paths = [] {
+    wchar_t module[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, module, MAX_PATH);
+    wchar_t appData[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData);
+    return MakeProgramPaths(ToU16(module), ToU16(appData));
+  }();
+  return paths;
+}
+
+void CreateProfileFolder() {
+  CreateDirectoryW(ToWide(GetProgramPaths().profileFolder).c_str(), nullptr);
+}
+
+}  // namespace tavrel
