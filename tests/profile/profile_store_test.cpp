@@ -1,0 +1,265 @@
+#include "profile/profile_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "device/upload.h"
+#include "macro/macro_area.h"
+#include "model/key_codes.h"
+#include "profile/file_io.h"
+#include "profile/keyboard_snapshot.h"
+#include "profile/profile_file.h"
+#include "profile/profile_list.h"
+#include "profile/profile_paths.h"
+#include "store_doubles.h"
+#include "temp_folder.h"
+
+namespace tavrel {
+namespace {
+
+using testing::FakeKeyboard;
+using testing::FakeTexts;
+using testing::ReadBytes;
+using testing::RecordingUi;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+MacroRecord NamedMacro(const std::u16string& name, uint16_t id, std::vector<MacroAction> actions) {
+  MacroRecord macro;
+  std::memset(&macro, 0, sizeof macro);
+  std::copy(name.begin(), name.end(), macro.name);
+  macro.id = id;
+  macro.cycles = 3;
+  macro.actionCount = uint16_t(actions.size());
+  std::copy(actions.begin(), actions.end(), macro.actions);
+  return macro;
+}
+
+bool SameHeaderAreas(const HeaderArea& a, const HeaderArea& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BuildDefaultRecord(state.record);
+    state.mirror.macroCapacity = 3200;
+  }
+  ProfileRecord DefaultRecord() {
+    ProfileRecord record;
+    BuildDefaultRecord(record);
+    return record;
+  }
+
+  TempFolder folder;
+  ProgramState state;
+  FakeKeyboard keyboard;
+  FakeTexts texts;
+  RecordingUi ui;
+  ProfileStore store{state, keyboard, texts, ui, folder.Path()};
+};
+
+TEST_F(StoreTest, RecordKeyboardSnapshotRecordRoundTrip) {
+  // What the keyboard can hold: no texts, kind-4 values are positions + 1.
+  state.record.macros = {NamedMacro(u"jump", 1, {{120, 0x01E, 0}, {0, 0x01E, 1}}),
+                         NamedMacro(u"fire", 2, {{50, kKeyMouseLeft, 0}, {990, kKeyMouseLeft, 1}})};
+  EntryAt(state.record, 0, 0x1E) = {kKindMacro, 0, 2, 0, 0};
+  EntryAt(state.record, 1, 0x30) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
+  EntryAt(state.record, 2, 0x10) = {kKindMultimedia, 0, 6, 0, 0};
+  EntryAt(state.record, 2, 0x11) = {kKindDisabled, 0, 0, 0, 0};
+  EntryAt(state.record, 1, 0x12) = {kKindFunction, 0, 4, 0, 0};
+  ASSERT_EQ(device::Upload(state, keyboard, true).result, 1);
+
+  const std::string path = folder.File("snap.tvp");
+  ASSERT_EQ(KeyboardSnapshot(state, keyboard, texts, path), 1);
+  EXPECT_EQ(CheckProfileFile(path).result, 1);
+  ProfileRecord back;
+  ASSERT_EQ(LoadProfileFile(path, back), 1);
+  FillFileHeader(*state.record.header, 2, 0, 0);
+  // Every block read from the keyboard starts from the G-key identifiers.
+  for (int p = 1; p < kProfileCount; ++p) {
+    for (int g = 0; g < kGKeyCount; ++g) EntryAt(state.record, p, kFirstGKeySlot + g).code = DefaultGKeyIdentifier(g);
+  }
+  EXPECT_TRUE(SameHeaderAreas(*back.header, *state.record.header));
+  ASSERT_EQ(back.macros.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(std::u16string(back.macros[i].name), std::u16string(state.record.macros[i].name));
+    EXPECT_EQ(back.macros[i].id, state.record.macros[i].id);
+    EXPECT_EQ(back.macros[i].actionCount, 2);
+    EXPECT_EQ(back.macros[i].actions[1].delayMs, state.record.macros[i].actions[1].delayMs);
+    EXPECT_EQ(back.macros[i].actions[0].keyCode, state.record.macros[i].actions[0].keyCode);
+  }
+}
+
+TEST_F(StoreTest, SnapshotOfAnUnmarkedMacroAreaHasNoMacros) {
+  keyboard.macroArea.assign(64, 0);
+  const std::string path = folder.File("snap.tvp");
+  ASSERT_EQ(KeyboardSnapshot(state, keyboard, texts, path), 1);
+  EXPECT_EQ(ReadBytes(path).size(), 32832u);
+  const std::vector<std::string> reads = {"ReadSettings", "ReadKeyMap 0", "ReadKeyMap 1", "ReadKeyMap 2",
+                                          "ReadMacroArea 16"};
+  EXPECT_EQ(keyboard.log, reads);
+}
+
+TEST_F(StoreTest, SnapshotOfADamagedMacroAreaKeepsWhatIsIntact) {
+  std::vector<MacroRecord> macros = {NamedMacro(u"a", 1, {{0, 0x01E, 0}}), NamedMacro(u"b", 2, {{0, 0x01E, 1}})};
+  const uint32_t size = ComputeMacroAreaSizes(macros).withNames;
+  keyboard.macroArea = EncodeMacroArea(macros, size, true);
+  keyboard.macroArea[2] = uint8_t(size - 2);  // the area claims to end inside the second block
+  const std::string path = folder.File("snap.tvp");
+  ASSERT_EQ(KeyboardSnapshot(state, keyboard, texts, path), 1);
+  ProfileRecord back;
+  ASSERT_EQ(LoadProfileFile(path, back), 1);
+  ASSERT_EQ(back.macros.size(), 1u);
+  EXPECT_EQ(std::u16string(back.macros[0].name), u"a");
+}
+
+TEST_F(StoreTest, SnapshotFailsWithoutAKeyboardAndLeavesTheFile) {
+  const std::string path = folder.File("snap.tvp");
+  WriteBytes(path, {9});
+  keyboard.present = false;
+  EXPECT_EQ(KeyboardSnapshot(state, keyboard, texts, path), 0);
+  EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>{9});
+}
+
+TEST_F(StoreTest, ReloadWithoutKeyboardGivesTheDefaultRecordAndKeepsTheCache) {
+  EnsureProfileFolder(folder.Path());
+  WriteBytes(store.CachePath(), {1, 2});
+  state.record.macros = {NamedMacro(u"x", 1, {})};
+  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;
+  keyboard.present = false;
+  store.ReloadFromKeyboard(false);
+  const ProfileRecord expected = DefaultRecord();
+  EXPECT_TRUE(SameHeaderAreas(*state.record.header, *expected.header));
+  EXPECT_EQ(EntryAt(state.record, 0, 256).code, 0x0301);
+  EXPECT_EQ(EntryAt(state.record, 0, 273).code, 0x1309);
+  EXPECT_EQ(state.record.MacroCount(), 0);
+  EXPECT_EQ(ReadBytes(store.CachePath()), (std::vector<uint8_t>{1, 2}));
+  EXPECT_FALSE(ui.modified);
+  EXPECT_EQ(ui.refreshedProfiles, std::vector<int>{-1});
+}
+
+TEST_F(StoreTest, ReloadTakesTheKeyboardIntoTheCacheAndTheRecord) {
+  keyboard.settings[kSettingsActiveProfile] = 2;
+  keyboard.keyMaps[2][3 * 19 + 2] = 0x05;  // A now gives B on profile 2
+  store.ReloadFromKeyboard(true);
+  EXPECT_EQ(EntryAt(state.record, 2, 0x1E).kind, kKindSingleKey);
+  EXPECT_EQ(EntryAt(state.record, 2, 0x1E).value, 0x030u);
+  EXPECT_EQ(ReadBytes(store.CachePath()).size(), 32832u);
+  EXPECT_EQ(ui.refreshedProfiles, std::vector<int>{2});
+  EXPECT_TRUE(ui.modified);  // quiet: the modified flag is left alone
+}
+
+TEST_F(StoreTest, SaveToCacheOnlyWhenTheCacheExists) {
+  EXPECT_EQ(store.SaveToCache(), 0);
+  EXPECT_FALSE(FileExists(store.CachePath()));
+  EnsureProfileFolder(folder.Path());
+  WriteBytes(store.CachePath(), {});
+  EXPECT_EQ(store.SaveToCache(), 1);
+  EXPECT_EQ(CheckProfileFile(store.CachePath()).result, 1);
+}
+
+TEST_F(StoreTest, ActiveProfileIsCachedAndReReadAfterAFailedSet) {
+  keyboard.settings[kSettingsActiveProfile] = 1;
+  EXPECT_EQ(store.GetActiveProfile(), 1);
+  keyboard.settings[kSettingsActiveProfile] = 2;
+  EXPECT_EQ(store.GetActiveProfile(), 1);  // cached
+  store.SetActiveProfile(2);
+  EXPECT_EQ(state.activeProfile, 2);
+  EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 2);
+  keyboard.present = false;
+  store.SetActiveProfile(0);
+  EXPECT_EQ(state.activeProfile, 2);  // the settings could not be read: nothing done
+  state.activeProfile = -1;
+  EXPECT_EQ(store.GetActiveProfile(), -1);
+}
+
+TEST_F(StoreTest, SwitchWithoutChanges) {
+  struct Case { int index; int active; } cases[] = {{1, 1}, {3, 0}, {7, 0}};
+  for (const Case& c : cases) {
+    keyboard.settings[kSettingsActiveProfile] = 2;
+    EXPECT_EQ(store.SwitchProfile(c.index), 1);
+    EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], c.active) << c.index;
+    EXPECT_EQ(ui.quietSwitches.back(), c.active);
+    EXPECT_EQ(ui.refreshedProfiles.back(), c.active);
+  }
+  EXPECT_EQ(ui.captionRefreshes, 3);
+  EXPECT_TRUE(ui.questions.empty());
+}
+
+TEST_F(StoreTest, SwitchRefusedWhileEditing) {
+  ui.editing = true;
+  EXPECT_EQ(store.SwitchProfile(1), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_SEELCT_PROMPT2"});
+  EXPECT_TRUE(keyboard.log.empty());
+}
+
+TEST_F(StoreTest, SwitchWithChangesAppliesOnYes) {
+  ui.unsaved = true;
+  ui.answerYes = true;
+  EXPECT_EQ(store.SwitchProfile(2), 1);
+  EXPECT_EQ(ui.questions, std::vector<std::string>{"PROFILE_SELECT_PROMPT"});
+  EXPECT_EQ(ui.applies, 1);
+  EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 2);
+  EXPECT_TRUE(ui.quietSwitches.empty());
+}
+
+TEST_F(StoreTest, SwitchWithChangesDiscardsThemOnNo) {
+  ProfileRecord cached = DefaultRecord();
+  EntryAt(cached, 0, 0x1E).kind = kKindDisabled;
+  EnsureProfileFolder(folder.Path());
+  ASSERT_TRUE(WriteProfileFile(cached, store.CachePath()));
+  state.activeProfile = 0;
+  EntryAt(state.record, 0, 0x1E).kind = kKindMacroStop;  // the unsaved change
+  ui.unsaved = true;
+  EXPECT_EQ(store.SwitchProfile(1), 1);
+  EXPECT_EQ(ui.applies, 0);
+  EXPECT_FALSE(ui.modified);
+  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled);
+  EXPECT_EQ(state.activeProfile, 1);
+}
+
+TEST_F(StoreTest, ImportValidatesLoadsSavesAndUploadsEverything) {
+  ProfileRecord file = DefaultRecord();
+  EntryAt(file, 1, 0x1E) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
+  const std::string path = folder.File("in.tvp");
+  ASSERT_TRUE(WriteProfileFile(file, path));
+  EnsureProfileFolder(folder.Path());
+  WriteBytes(store.CachePath(), {});
+
+  EXPECT_EQ(store.Import(path), 1);
+  EXPECT_EQ(EntryAt(state.record, 1, 0x1E).value, uint32_t{kKeyRightCtrl});
+  EXPECT_EQ(ReadBytes(store.CachePath()), ReadBytes(path));
+  EXPECT_EQ(keyboard.keyMaps[1][3 * 19 + 2], 0x10);
+  EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "WriteKeyMap 2"), 1);
+  EXPECT_FALSE(ui.modified);
+
+  WriteBytes(path, std::vector<uint8_t>(32831, 0));
+  keyboard.log.clear();
+  EXPECT_EQ(store.Import(path), 0);
+  EXPECT_TRUE(keyboard.log.empty());
+}
+
+TEST_F(StoreTest, UploadShowsTheFitMessages) {
+  state.mirror.macroCapacity = 0;
+  EXPECT_EQ(store.Upload(true), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"EXTRA_MACRO_TOO_LONG"});
+}
+
+class RecordingSettings : public SettingsWriter {
+ public:
+  void WriteString(std::string_view section, const std::string& name, const std::u16string& value) override {
+    writes.push_back(std::string(section) + "/" + name + "=" + Utf8FromUtf16(value));
+  }
+  std::vector<std::string> writes;
+};
+
+TEST(ProfileList, RowsThenTheirCount) {
+  RecordingSettings settings;
+  RecordProfileList(settings, {u"C:\\a.tvp", u"D:\\b.tvp"});
+  const std::vector<std::string> expected = {"PROFILES/PROFILE01=C:\\a.tvp", "PROFILES/PROFILE02=D:\\b.tvp",
+                                             "PROFILES/PROFILE00=2"};
+  EXPECT_EQ(settings.writes, expected);
+}
+
+}  // namespace
+}  // namespace tavrel
