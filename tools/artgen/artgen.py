@@ -10,6 +10,7 @@ import argparse
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import icons  # noqa: E402

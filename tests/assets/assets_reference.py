@@ -1,0 +1,127 @@
+"""What the program needs of its run-time files, written down independently of
+the generator that makes them, so a slip in the generator's tables shows."""
+
+LANGUAGE_FILES = ["Lang0409.ini", "Lang0416.ini"]
+MAX_TEXT = 259  # longer texts are cut by the reader's buffer
+
+# Texts used as formats, with the one conversion each must keep.
+FORMAT_TEXTS = {"MACRO_ERR_MAX": "%d", "MACRO_ACTION_ERR_DELAY_MAX": "%d",
+                "PROFILE_FORMAT_ERROR": "%s", "UNKNOWN_KEY": "%03X"}
+
+_KEY_NAMES = """ESC 1 2 3 4 5 6 7 8 9 0 MINUS EQU BS TAB Q W E R T Y U I O P SB1 SB2 ENTER LCTRL A S D
+F G H J K L SEM QUOT AID1 LSHIFT AV Z X C V B N M COMMA PER VIR RSHIFT S_AST LALT SPACE CAPS F1 F2 F3
+F4 F5 F6 F7 F8 F9 F10 PAUSE SCROLL S_7 S_8 S_9 S_MINUS S_4 S_5 S_6 S_PLUS S_1 S_2 S_3 S_0 S_DEL
+SYSREQ K45 F11 F12 ROMA KL KR K56 CHG N_CHG K14 K107 S_ENTER RCTRL S_VIR PRINT RALT NUM BREAK HOME UP
+PAGE_UP LEFT RIGHT END DOWN PAGE_DOWN INSERT DELETE LWIN RWIN APP POWER SLEEP ROLL_UP ROLL_DOWN WAKE
+MOU_PANLEFT MOU_PANRIGHT MOU_DBCLICK MOU_LEFT MOU_RIGHT MOU_MIDDLE FUNC_ZOOMOUT FUNC_ZOOMIN FUNC_COPY
+FUNC_CUT FUNC_PASTE FUNC_MINI FUNC_MAXI FUNC_WORD FUNC_EXCEL FUNC_POWERPOINT FUNC_CALENDAR""".split()
+
+_MEDIA = """MEDIA_PALYER_1 MEDIA_PALY_PAUSE_2 MEDIA_STOP_PALY_3 MEDIA_PREV_TRACK_4 MEDIA_Next_TRACK_5
+MEDIA_V_LOW_6 MEDIA_V_ADD_7 MEDIA_MUTE_8 MEDIA_WWW_HOME_9 MEDIA_WWW_REFRESH_10 MEDIA_WWW_STOP_11
+MEDIA_WWW_BACK_12 MEDIA_WWW_FORWARD_13 MEDIA_WWW_FAVORITE_14 MEDIA_WWW_SEARCH_15 MEDIA_MY_PC_16
+MEDIA_CALC_17 MEDIA_MAIL_18""".split()
+
+_TEXTS = """UNKNOWN_KEY MAIN_CAPTION MAIN_HELP_PROMPT MAIN_MINIMIZE_PROMPT MAIN_CLOSE_PROMPT MAIN_MENU_PROMPT
+PROFILE_1 PROFILE_2 PROFILE_3 PROFILE_MACRO PROFILE_DEFAULT PROFILE_OK PROFILE_CANCLE PROFILE_APPLY
+MAIN_PROMPT_DEFAULT MAIN_PROMPT_INPORT MAIN_NO_DEVICE_PROMPT MAIN_DEFAULT_MATRIX_PROMPT KEYBOARD_TRAY_DESC
+MENU_11 MENU_22 MENU_33 MENU_1 MENU_2 LANG_ABOUT_TITLE GUANYU_JIESHAO GUANYU_BANQUAN LANG_ABOUT_OK
+KEY_SETTING_TISHI MACRO_EDIT_TISHI SINGLE_KEY MULTI_MEDIA FUNCTION_KEY MACRO_SETTING A_RECORD MACRO_OK
+MACRO_CANCLE IDS_MACRO_KB_KEY IDS_MACRO_MOU_KEY MACRO_CYCLES RECORD_DELAY SINGLE_STATIC MACRO_NAME_SETTING
+MEDIA_EDIT_TISHI FUNCTION_TISHI A_TOP A_UP A_DOWN A_BOTTOM A_DELETE A_CLEAR COMPOSITE_PROMPT_CLEAR
+COMPOSITE_PROMPT_OSK KEY_PROMPT_SET KEY_PROMPT_SINGLE KEY_PROMPT_MACRO KEY_PROMPT_MEDIA KEY_PROMPT_FUNCTION
+MACRO_ERR_MAX MACRO_ACTION_ERR_DELAY_MAX MACRO_ACTION_ERR_MODIFY MACRO_KEYS_TISHI MACRO_ACTION_TISHI
+MACRO_DELAY_MS MACRO_NEW_PREFIX MACRO_DELETE_CONFIRM_OF_KEYS MACRO_ACTION_CLEAR_CONFIRM
+MACRO_ACTION_RECORD_DELAY MACRO_ACTION_RECORD MACRO_ACTION_STOP_RECORD EXTRA_MACRO_TOO_LONG
+EXTRA_PROFILE_SPACE_TIGHT PROFILE_FORMAT_ERROR PROFILE_SEELCT_PROMPT2 PROFILE_SELECT_PROMPT PROFILE_NEW
+DEFAULT_PROFILE_NAME PROFILE_TIP""".split()
+
+LANGUAGE_KEYS = {
+    "TEXT": ["IDS_KEYBOARD_" + k for k in _KEY_NAMES] + _MEDIA + _TEXTS
+            + ["FUNC_KEY_DESC%d" % n for n in range(1, 12)],
+    "LIGHT": "Usb Deng Light FX Speed Color JColor DC Tool LEDOFF".split(),
+    "MODE": [str(n) for n in range(1, 29)] + ["254"],
+}
+
+# Key slots of the 104 key buttons ("KEY_%03X").
+KEY_SLOTS = [0x01E, 0x030, 0x02E, 0x020, 0x012, 0x021, 0x022, 0x023, 0x017, 0x024, 0x025, 0x026, 0x032,
+             0x031, 0x018, 0x019, 0x010, 0x013, 0x01F, 0x014, 0x016, 0x02F, 0x011, 0x02D, 0x015, 0x02C,
+             0x002, 0x003, 0x004, 0x005, 0x006, 0x007, 0x008, 0x009, 0x00A, 0x00B, 0x01C, 0x001, 0x00E,
+             0x00F, 0x039, 0x00C, 0x00D, 0x01A, 0x01B, 0x02B, 0x027, 0x028, 0x029, 0x033, 0x034, 0x035,
+             0x03B, 0x03C, 0x03D, 0x03E, 0x03F, 0x040, 0x041, 0x042, 0x043, 0x044, 0x057, 0x058, 0x0B7,
+             0x045, 0x0D2, 0x0D3, 0x0C7, 0x0CF, 0x0C9, 0x0D1, 0x0C8, 0x0D0, 0x0CB, 0x0CD, 0x046, 0x03A,
+             0x0DD, 0x01D, 0x09D, 0x02A, 0x036, 0x038, 0x0B8, 0x0DB, 0x0DC, 0x04F, 0x050, 0x051, 0x04B,
+             0x04C, 0x04D, 0x047, 0x048, 0x049, 0x052, 0x0C5, 0x09C, 0x053, 0x0B5, 0x037, 0x04A, 0x04E]
+
+FORMAT_EXPANSIONS = {
+    "KEY_%03X": ["KEY_%03X" % s for s in KEY_SLOTS],
+    "FUNC_G%d": ["FUNC_G%d" % n for n in range(1, 10)],
+    "FUNC_KEY_DESC%d": ["FUNC_KEY_DESC%d" % n for n in range(1, 12)],
+    "FUNC_PROFILE%d": ["FUNC_PROFILE%d" % n for n in range(1, 4)],
+    "FUNC_REPORT%d": ["FUNC_REPORT%d" % n for n in range(1, 5)],
+    "PROFILE_%d": ["PROFILE_%d" % n for n in range(1, 4)],
+}
+
+# Names in the code that look like keys but name other things (registry key,
+# mutex, events, the literal texts of the user-set list).
+NOT_KEYS = {"RW2270_LK118", "PD42M07B_LK118", "Tavrel_Quorel"}
+NOT_KEY_PREFIXES = ("Tavrel_Event_", "USER_MODE")
+
+_MAIN_LIGHTING = """CONTROL_UsbStatic CONTROL_DengStatic CONTROL_DengStaPic CONTROL_XGcombox CONTROL_JDTStatic
+CONTROL_LightStatic CONTROL_LightSlider CONTROL_SpeedStatic CONTROL_SpeedSlider CONTROL_BLFXStatic
+CONTROL_BLFXLStaPic CONTROL_BLFXRStaPic CONTROL_FYYSStatic CONTROL_FYYSButton CONTROL_FYSJSStaPic
+CONTROL_FYSJSStatic CONTROL_FYCFStatic CONTROL_FYdjcfStatic CONTROL_FYggcfStatc CONTROL_FYdjcfStaPic
+CONTROL_FYggcfStaPic CONTROL_HONGPIC CONTROL_HUANGPIC CONTROL_LVPIC CONTROL_LANPIC CONTROL_HXysStatic
+CONTROL_HXysButton CONTROL_HXsjsStatic CONTROL_HXsjsStaPic CONTROL_LEDsjsStatic CONTROL_LEDsjsStaPic
+CONTROL_JTysStatic CONTROL_JTysButton CONTROL_USERysStatic CONTROL_USERysButton CONTROL_USERjsStatic
+CONTROL_USERjsButton CONTROL_USERgjStatic CONTROL_USERgjStaPic1 CONTROL_USERgjStaPic2 CONTROL_TSysStatic
+CONTROL_TSysButton CONTROL_TSsjsStatic CONTROL_TSsjsStaPic CONTROL_CDysStatic CONTROL_CDysButton
+CONTROL_CDsjsStatic CONTROL_CDsjsStaPic CONTROL_umCombo CONTROL_BLFXStatic2 CONTROL_BLFXStatic3
+CONTROL_BLFXLStaPic2 CONTROL_BLFXLStaPic3 CONTROL_BLFXRStaPic2 CONTROL_BLFXRStaPic3""".split()
+
+_MAIN_BUTTONS = """KEY_FN FUNC_PROFILE1 FUNC_PROFILE2 FUNC_PROFILE3 FUNC_DEFAULT FUNC_SWITCH FUNC_REPORT1
+FUNC_REPORT2 FUNC_REPORT3 FUNC_REPORT4 FLIP_0 FLIP_1 FLIP_2 LOCK_CAPS LOCK_NUM LOCK_SCROLL LOCK_AB
+FUNC_PROFILES FUNC_MACRO CONTROL_OK CONTROL_CANCEL CONTROL_HELP CONTROL_MINIMIZE CONTROL_CLOSE
+CONTROL_MENU CONTROL2_APPLY HOLBRY_LINK FACEBOOK_LINK TWITTER_LINK HOLBRY_VER LEFT_ARROW RIGHT_ARROW""".split()
+
+_COMPOSITE = """CONTROL_MASK CONTROL_TITLE CONTROL_OSK CONTROL_CLEAR CONTROL_MEDIA CONTROL_MACRO CONTROL_KEY
+CONTROL_FUNCTION CONTROL_OK CONTROL_CANCEL FUNC_MACRO_DELETE FUNC_MACRO_ADD FUNC_MACRO_UP_TOP FUNC_MACRO_UP
+FUNC_MACRO_DOWN FUNC_MACRO_DOWN_BOTTOM FUNC_MACRO_DELETE2 FUNC_MACRO_CLEAR FUNC_MACRO_RECORD
+FUNC_MACRO_RECORD_DELAY FUNC_MACRO_LIST2 FUNC_MACRO_CYCLES FUNC_MACRO_CYCLES_PROMPT TISHI_SINGLE_STATIC
+MARCO_NAME_SETTING KEY_SETTING MEDIA_SETTING_TISHI FUNCTION_KEY_SETTING_TISHI FUNC_MACRO_RECORD_DELAY2
+FUNC_KEY_INPUT FUNC_MEDIA_SELECT FUNC_MACRO_LIST FUNC_FUNCTION_SELECT FUNC_KEY_RADIO_KB
+FUNC_KEY_RADIO_KB_STATIC FUNC_KEY_RADIO_MOU FUNC_KEY_RADIO_MOU_STATIC""".split()
+
+SKIN_KEYS = {
+    "Main.ini": FORMAT_EXPANSIONS["KEY_%03X"] + FORMAT_EXPANSIONS["FUNC_G%d"] + _MAIN_BUTTONS + _MAIN_LIGHTING,
+    "Composite.ini": _COMPOSITE,
+    "Profile.ini": "CONTROL_OK CONTROL_CANCEL FUNC_ADD FUNC_LOAD FUNC_DELETE CONTROL2_APPLY PROGRAM_LIST".split(),
+}
+
+# Whole-window pictures: each must have its window's size.
+WINDOW_PICTURES = {
+    "Main.ini": ["main_normal.jpg", "main_over.jpg", "main_down.jpg", "main_disable.jpg",
+                 "main_color0.jpg", "main_color1.jpg"],
+    "Composite.ini": ["key_normal.jpg", "key_over.jpg", "key_down.jpg",
+                      "macro_normal.jpg", "macro_over.jpg", "macro_down.jpg", "macro_disable.jpg",
+                      "macro2_normal.jpg", "macro2_over.jpg", "macro2_down.jpg", "macro2_disable.jpg",
+                      "media_normal.jpg", "media_over.jpg", "media_down.jpg",
+                      "function_normal.jpg", "function_over.jpg", "function_down.jpg"],
+    "Profile.ini": ["Profile_normal.jpg", "Profile_over.jpg", "Profile_down.jpg"],
+}
+
+PANEL_PICTURES = (["dengup.bmp", "dengdown.bmp", "leftup.bmp", "leftdown.bmp", "rightup.bmp",
+                   "rightdown.bmp", "kuosan.bmp", "kuosandown.bmp", "julong.bmp", "julongdown.bmp",
+                   "upup.bmp", "updown.bmp", "downdown.bmp", "downup.bmp", "sjsup.bmp", "sjsdown.bmp",
+                   "user1up.bmp", "user1down.bmp", "user2up.bmp", "user2down.bmp",
+                   "hong.bmp", "hongok.bmp", "huang.bmp", "huangok.bmp", "lv.bmp", "lvok.bmp",
+                   "lan.bmp", "lanok.bmp"]
+                  + ["%d.bmp" % n for n in range(26)] + ["jdt%d.bmp" % n for n in range(1, 11)])
+
+# Static pictures of the panel and a bitmap each shows: sizes must agree.
+PANEL_PICTURE_CONTROLS = {
+    "CONTROL_DengStaPic": "dengup.bmp", "CONTROL_LightSlider": "0.bmp", "CONTROL_SpeedSlider": "6.bmp",
+    "CONTROL_BLFXLStaPic": "leftup.bmp", "CONTROL_BLFXRStaPic": "rightdown.bmp",
+    "CONTROL_USERgjStaPic1": "user1up.bmp", "CONTROL_USERgjStaPic2": "user2down.bmp",
+    "CONTROL_HXsjsStaPic": "sjsup.bmp", "CONTROL_LEDsjsStaPic": "sjsdown.bmp",
+    "CONTROL_JDTStatic": "jdt1.bmp",
+}
