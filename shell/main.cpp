@@ -1,16 +1,25 @@
 // Entry point of the Windows program.
 #include <windows.h>
 
-#include "model/program_state.h"
+#include <cstdio>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  auto* state = new tavrel::ProgramState();
-  {
-    std::lock_guard<std::recursive_mutex> profile(state->profileLock);
-    std::lock_guard<std::recursive_mutex> upload(state->uploadLock);
-    tavrel::BuildDefaultRecord(state->record);
-    tavrel::FreeRecord(state->record);
-  }
-  delete state;
-  return 0;
+#include "shell/startup.h"
+
+namespace {
+
+// A crash ends the process with a fixed code instead of starting a debugger.
+LONG WINAPI EndOnCrash(EXCEPTION_POINTERS* info) {
+  std::fprintf(stderr, "Unhandled exception 0x%08lx\n",
+               static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode));
+  std::fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 3);
+  return EXCEPTION_EXECUTE_HANDLER;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  SetUnhandledExceptionFilter(EndOnCrash);
+  tavrel::CTavrelApp app;
+  return app.Run(instance);
 }
