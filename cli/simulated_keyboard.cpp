@@ -1,0 +1,80 @@
+#include "cli/simulated_keyboard.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "corvex/simulated_service.h"
+#include "sim/keyboard_simulator.h"
+
+namespace tavrel::cli {
+namespace {
+
+constexpr int kConnectionTimeoutMs = 10000;
+
+// "-> vendor 04 01 ..." becomes "> 04 01 ..." in lower case; other lines are not reports.
+bool TraceLineOf(const std::string& wireLine, std::string& traceLine) {
+  static const std::string kSent = "-> vendor ", kReceived = "<- vendor ";
+  const bool sent = wireLine.rfind(kSent, 0) == 0;
+  if (!sent && wireLine.rfind(kReceived, 0) != 0) return false;
+  std::string bytes = wireLine.substr(kSent.size());
+  if (bytes.empty() || !std::isxdigit(static_cast<unsigned char>(bytes[0]))) return false;  // "(dropped)"
+  std::transform(bytes.begin(), bytes.end(), bytes.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  traceLine = (sent ? "> " : "< ") + bytes;
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::Open(const KeyboardOptions& options, std::string& error) {
+  sim::SimulatedService& service = sim::TheSimulatedService();
+  sim::KeyboardSimulator& keyboard = service.Keyboard();
+  std::error_code ignored;
+  if (std::filesystem::exists(std::filesystem::u8path(options.statePath), ignored)) {
+    if (!keyboard.LoadState(options.statePath)) {
+      error = options.statePath + " is not a keyboard state file";
+      return nullptr;
+    }
+  } else {
+    keyboard.ResetToFactory();
+    if (options.capacityUnits) keyboard.SetMacroCapacityUnits(static_cast<uint8_t>(*options.capacityUnits));
+    if (options.activeProfile) {
+      keyboard.Write(sim::Area::kSettings, kSettingsActiveProfile, {static_cast<uint8_t>(*options.activeProfile)});
+    }
+    if (!keyboard.SaveState(options.statePath)) {
+      error = "cannot create the keyboard state " + options.statePath;
+      return nullptr;
+    }
+  }
+  service.UseStateFile(options.statePath);
+  keyboard.ClearWireLog();
+
+  if (!device::InitialiseService(sim::SimulatedServiceApi())) {
+    error = "the device service did not start";
+    return nullptr;
+  }
+  std::unique_ptr<SimulatedKeyboard> opened(new SimulatedKeyboard(options.tracePath));
+  opened->link_ = std::make_unique<device::DeviceLink>(sim::SimulatedServiceApi(), opened->state_, opened->window_);
+  opened->link_->Start();
+  // The connection worker reads the default key map and the macro capacity.
+  if (!opened->link_->WaitForWorkersFinished(1, kConnectionTimeoutMs)) {
+    error = "the keyboard did not answer";
+    return nullptr;
+  }
+  return opened;
+}
+
+SimulatedKeyboard::~SimulatedKeyboard() {
+  link_.reset();
+  sim::SimulatedService& service = sim::TheSimulatedService();
+  service.Shutdown();
+  if (tracePath_.empty()) return;
+  std::ofstream trace(std::filesystem::u8path(tracePath_), std::ios::app);
+  std::string line;
+  for (const std::string& wireLine : service.Keyboard().WireLogLines()) {
+    if (TraceLineOf(wireLine, line)) trace << line << '\n';
+  }
+}
+
+}  // namespace tavrel::cli
