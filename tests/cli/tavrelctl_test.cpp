@@ -1,0 +1,195 @@
+// Runs the tavrelctl binary on small profile files and simulated keyboards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
+#include "model/profile_record.h"
+#include "profile/profile_file.h"
+#include "profile/temp_folder.h"
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace tavrel {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+struct CtlRun {
+  int status;
+  std::string out, err;
+};
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class TavrelctlTest : public ::testing::Test {
+ protected:
+  CtlRun Ctl(const std::string& args) {
+    const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
+    const std::string command = "\"" TAVRELCTL_PATH "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+    int status = std::system(command.c_str());
+#ifndef _WIN32
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {status, ReadText(out), ReadText(err)};
+  }
+  std::string Keyboard(const std::string& extra = "") {
+    return "--keyboard \"" + folder.File("keyboard.bin") + "\" " + extra + " ";
+  }
+  std::string Quoted(const std::string& name) { return "\"" + folder.File(name) + "\""; }
+
+  // A profile with a program text, a macro key and a right-Ctrl key on profile 1.
+  std::string Fixture(const std::string& name) {
+    ProfileRecord record;
+    BuildDefaultRecord(record);
+    MacroRecord macro;
+    std::memset(&macro, 0, sizeof macro);
+    std::u16string macroName = u"jump";
+    std::copy(macroName.begin(), macroName.end(), macro.name);
+    macro.id = 5;
+    macro.cycles = 2;
+    macro.actionCount = 2;
+    macro.actions[0] = {120, 0x01E, 0};
+    macro.actions[1] = {0, 0x01E, 1};
+    record.macros = {macro};
+    EntryAt(record, 0, 0x1E) = {kKindMacro, 0, 5, 0, 0};
+    EntryAt(record, 1, 0x1E) = {kKindSingleKey, 0, 0x11D, 0, 0};
+    EntryAt(record, 0, 0x30).kind = kKindProgram;
+    record.strings[EntryIndex(0, 0x30)] = u"calc.exe";
+    EXPECT_TRUE(WriteProfileFile(record, folder.File(name)));
+    return folder.File(name);
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(TavrelctlTest, ValidatePrintsTheResultAndTheReason) {
+  const std::vector<uint8_t> good = ReadBytes(Fixture("good.tvp"));
+  std::vector<uint8_t> many = good;
+  many[14] = 101;
+  WriteBytes(folder.File("short.tvp"), std::vector<uint8_t>(good.begin(), good.begin() + 32831));
+  WriteBytes(folder.File("many.tvp"), many);
+  struct Case { std::string file; std::string line; int status; } cases[] = {
+      {"good.tvp", "1", 0},
+      {"short.tvp", "0 shorter than 32832 bytes or longer than 4 GiB", 1},
+      {"many.tvp", "0 more than 100 macros", 1},
+      {"absent.tvp", "0 file not found", 1},
+  };
+  for (const Case& c : cases) {
+    const CtlRun run = Ctl("validate " + Quoted(c.file));
+    EXPECT_EQ(run.status, c.status) << c.file;
+    EXPECT_EQ(run.out, c.line + "\n") << c.file;
+  }
+}
+
+TEST_F(TavrelctlTest, DumpShowsHeaderEntriesAndMacros) {
+  const CtlRun run = Ctl("dump \"" + Fixture("f.tvp") + "\"");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json dump = nlohmann::json::parse(run.out);
+  EXPECT_EQ(dump["header"]["macroCount"], 1);
+  EXPECT_EQ(dump["header"]["stringBytes"], 18);
+  EXPECT_EQ(dump["header"]["magic"], 0x4446);
+  const nlohmann::json& entries = dump["entries"];
+  EXPECT_EQ(entries.size(), 18u + 3u);  // the G-key identifiers and the three assignments
+  const auto program = std::find_if(entries.begin(), entries.end(), [](const nlohmann::json& e) { return e["kind"] == 3; });
+  ASSERT_NE(program, entries.end());
+  EXPECT_EQ((*program)["text"], "calc.exe");
+  EXPECT_EQ((*program)["slot"], 0x30);
+  const nlohmann::json& macro = dump["macros"][0];
+  EXPECT_EQ(macro["id"], 5);
+  EXPECT_EQ(macro["name"], "jump");
+  EXPECT_EQ(macro["cycles"], 2);
+  EXPECT_EQ(macro["actions"][0], (nlohmann::json{{"keyCode", 0x1E}, {"release", 0}, {"delayMs", 120}}));
+}
+
+TEST_F(TavrelctlTest, NewWritesAValidDefaultFile) {
+  ASSERT_EQ(Ctl("new " + Quoted("d.tvp")).status, 0);
+  EXPECT_EQ(ReadBytes(folder.File("d.tvp")).size(), 32832u);
+  EXPECT_EQ(Ctl("validate " + Quoted("d.tvp")).status, 0);
+  const CtlRun failed = Ctl("new " + Quoted("missing/d.tvp"));
+  EXPECT_NE(failed.status, 0);
+  EXPECT_EQ(Lines(failed.err).size(), 1u);
+}
+
+TEST_F(TavrelctlTest, BackupAndRestoreThroughTheKeyboard) {
+  const std::string fixture = Fixture("f.tvp");
+  ASSERT_EQ(Ctl(Keyboard("--capacity 25 --active 1") + "profile").out, "1\n");
+  const CtlRun import = Ctl(Keyboard() + "import \"" + fixture + "\"");
+  ASSERT_EQ(import.status, 0) << import.err;
+
+  const std::vector<std::string> keymap = Lines(Ctl(Keyboard() + "read keymap 1").out);
+  ASSERT_EQ(keymap.size(), 32u);
+  EXPECT_EQ(keymap[3].substr(27, 8), "02 01 10");  // position 19 (A), bytes 57-59: right Ctrl
+  const std::vector<std::string> area = Lines(Ctl(Keyboard() + "read macro-area").out);
+  ASSERT_EQ(area.size(), 3u);  // 16 + 2 + 4 + 8 + 8 = 38 bytes with the name
+  EXPECT_EQ(area[0].substr(0, 17), "aa 55 26 00 01 00");
+
+  ASSERT_EQ(Ctl(Keyboard() + "snapshot " + Quoted("backup.tvp")).status, 0);
+  const nlohmann::json backup = nlohmann::json::parse(Ctl("dump " + Quoted("backup.tvp")).out);
+  EXPECT_EQ(backup["macros"][0]["name"], "jump");
+  EXPECT_EQ(backup["macros"][0]["id"], 1);  // the keyboard numbers macros by position
+  EXPECT_EQ(backup["header"]["stringBytes"], 0);
+  bool rightCtrl = false;
+  for (const auto& e : backup["entries"]) rightCtrl |= e["block"] == 1 && e["slot"] == 0x1E && e["value"] == 0x11D;
+  EXPECT_TRUE(rightCtrl);
+}
+
+TEST_F(TavrelctlTest, ProfileSwitchAndApplyWritesOnlyTheActiveTable) {
+  ASSERT_EQ(Ctl(Keyboard() + "profile 2").status, 0);
+  EXPECT_EQ(Ctl(Keyboard() + "profile").out, "2\n");
+  const CtlRun apply = Ctl(Keyboard("--trace " + Quoted("trace.txt")) + "apply \"" + Fixture("f.tvp") + "\"");
+  ASSERT_EQ(apply.status, 0) << apply.err;
+  const std::regex report("[<>]( [0-9a-f]{2}){64}");
+  std::vector<std::string> keyMapWrites;
+  for (const std::string& line : Lines(ReadText(folder.File("trace.txt")))) {
+    ASSERT_TRUE(std::regex_match(line, report)) << line;
+    if (line.rfind("> 04", 0) == 0 && line.substr(11, 2) == "08") keyMapWrites.push_back(line.substr(17, 5));
+  }
+  ASSERT_EQ(keyMapWrites.size(), 10u);  // ten chunks of page 2: offsets 1024..1528
+  EXPECT_EQ(keyMapWrites.front(), "00 04");
+  EXPECT_EQ(keyMapWrites.back(), "f8 05");
+}
+
+TEST_F(TavrelctlTest, FailuresSayOneLineAndChangeNothing) {
+  const std::string fixture = Fixture("f.tvp");
+  ASSERT_EQ(Ctl(Keyboard("--capacity 0") + "profile").status, 0);
+  const std::string before = Ctl(Keyboard() + "read keymap 0").out;
+  struct Case { std::string args; int status; } cases[] = {
+      {Keyboard() + "import \"" + fixture + "\"", 1},             // no room for any macro area
+      {Keyboard() + "import " + Quoted("absent.tvp"), 1},
+      {Keyboard() + "read usersets", 2},
+      {Keyboard() + "profile 3", 2},
+      {"--keyboard \"" + fixture + "\" profile", 1},              // not a keyboard state
+      {"dump " + Quoted("absent.tvp"), 1},
+      {"frobnicate", 2},
+  };
+  for (const Case& c : cases) {
+    const CtlRun run = Ctl(c.args);
+    EXPECT_EQ(run.status, c.status) << c.args;
+    EXPECT_EQ(Lines(run.err).size(), 1u) << c.args << "\n" << run.err;
+  }
+  EXPECT_EQ(Ctl(Keyboard() + "read keymap 0").out, before);
+  EXPECT_EQ(Ctl("validate \"" + fixture + "\"").status, 0);  // a state path never overwrites the file
+}
+
+}  // namespace
+}  // namespace tavrel
