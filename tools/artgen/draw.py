@@ -136,9 +136,9 @@ def face(cv, rect, state, radius=5):
 def keycap(cv, rect, state, legend):
     colour = face(cv, rect, state, radius=4)
     r = picture_rect(rect)
-    if state not in ("down", "pressed"):
+    if state == "normal":
         # the lower lip that makes the cap look raised
-        cv.rect((r[0] + 2, r[1] + r[3] - 4, r[2] - 4, 2), (40, 45, 55) if state == "normal" else None)
+        cv.rect((r[0] + 2, r[1] + r[3] - 4, r[2] - 4, 2), (40, 45, 55))
     lines = legend.split("\n")
     if len(lines) == 2:
         cv.text(r, lines[0], 9, colour if state != "normal" else LEGEND_DIM, dy=-7)
@@ -209,7 +209,8 @@ def symbol(cv, rect, art, colour):
     elif art == "globe":
         r = s * 0.3
         cv.ellipse(cx, cy, r, outline=colour, width=1.5)
-        cv.d.ellipse([(cx - r * 0.45) * 2, (cy - r) * 2, (cx + r * 0.45) * 2, (cy + r) * 2], outline=colour, width=3)
+        cv.d.ellipse([(cx - r * 0.45) * SCALE, (cy - r) * SCALE, (cx + r * 0.45) * SCALE, (cy + r) * SCALE],
+                     outline=colour, width=round(1.5 * SCALE))
         cv.line([(cx - r, cy), (cx + r, cy)], colour, 1.5)
     elif art == "chat":
         r = s * 0.28
@@ -279,8 +280,6 @@ def symbol(cv, rect, art, colour):
 
 def _page(cv, cx, cy, s, colour):
     k = s * 0.25
-    cv.polygon([(cx - k, cy - k * 1.3), (cx + k * 0.4, cy - k * 1.3), (cx + k, cy - k * 0.7),
-                (cx + k, cy + k * 1.3), (cx - k, cy + k * 1.3)], None)
     cv.line([(cx - k, cy - k * 1.3), (cx + k * 0.4, cy - k * 1.3), (cx + k, cy - k * 0.7),
              (cx + k, cy + k * 1.3), (cx - k, cy + k * 1.3), (cx - k, cy - k * 1.3)], colour, 1.3)
 
