@@ -1,0 +1,236 @@
+// Corvex.dll as the program meets it: loaded by file name from the program's
+// folder, events on the library's own thread, and driven from another process
+// through tavrel-keyboard.exe.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "device/service_abi.h"
+#include "sim/keyboard_memory.h"
+#include "sim/keyboard_state_file.h"
+
+namespace {
+
+using tavrel::service::Event;
+using tavrel::service::Selector;
+
+const Selector kVendor{0x0F, 0x0C45, 0x7505, 0xFF1C, 0x0092, 0};
+const Selector kConsumer{0x0F, 0x0C45, 0x7505, 0x000C, 0x0001, 0};
+
+struct Seen {
+  uint32_t kind;
+  uint32_t value;
+  std::vector<uint8_t> bytes;
+  DWORD thread;
+};
+std::mutex seenLock;
+std::vector<Seen> seen;
+
+int Record(Event* event) {
+  Seen item{event->kind, event->request->value, {}, GetCurrentThreadId()};
+  if (event->request->consumer != nullptr)
+    item.bytes.assign(event->request->consumer->bytes,
+                      event->request->consumer->bytes + event->request->consumer->length);
+  else if (event->request->data != nullptr)
+    item.bytes.assign(event->request->data, event->request->data + event->request->value);
+  std::lock_guard<std::mutex> hold(seenLock);
+  seen.push_back(item);
+  return 1;
+}
+
+// Waits (at most a few seconds, so a broken library fails instead of hanging)
+// until the callback has seen an event that matches.
+bool SawEvent(const std::function<bool(const Seen&)>& matches, Seen* found = nullptr) {
+  for (int i = 0; i < 1000; ++i) {
+    {
+      std::lock_guard<std::mutex> hold(seenLock);
+      for (const Seen& item : seen)
+        if (matches(item)) {
+          if (found != nullptr) *found = item;
+          return true;
+        }
+    }
+    Sleep(5);
+  }
+  return false;
+}
+
+std::string BinFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder = path;
+  return folder.substr(0, folder.find_last_of('\\'));
+}
+
+struct ToolRun {
+  DWORD exitCode;
+  std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  PROCESS_INFORMATION process{};
+  std::string command = "\"" + BinFolder() + "\\tavrel-keyboard.exe\" " + arguments;
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return {~0u, "could not start the tool"};
+  CloseHandle(writeEnd);
+  ToolRun run{0, ""};
+  char chunk[4096];
+  DWORD got = 0;
+  while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) run.output.append(chunk, got);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  GetExitCodeProcess(process.hProcess, &run.exitCode);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  CloseHandle(readEnd);
+  return run;
+}
+
+std::array<uint8_t, 64> Command(uint8_t command, uint8_t length, uint16_t offset,
+                                const std::vector<uint8_t>& data = {}) {
+  std::array<uint8_t, 64> report{};
+  report[0] = 4;
+  report[3] = command;
+  report[4] = length;
+  report[5] = static_cast<uint8_t>(offset);
+  report[6] = static_cast<uint8_t>(offset >> 8);
+  std::copy(data.begin(), data.end(), report.begin() + 8);
+  unsigned sum = 0;
+  for (size_t i = 3; i < 64; ++i) sum += report[i];
+  report[1] = static_cast<uint8_t>(sum);
+  report[2] = static_cast<uint8_t>(sum >> 8);
+  return report;
+}
+
+// GetProcAddress gives a generic function pointer; go through void* to the real type.
+template <typename Function>
+Function Export(HMODULE library, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+class CorvexDll : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // Every test process drives its own keyboard with its own memory.
+    const std::string name = "corvex-test-" + std::to_string(GetCurrentProcessId());
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    statePath = std::string(temp) + name + ".bin";
+    DeleteFileA(statePath.c_str());
+    _putenv_s("TAVREL_KEYBOARD_NAME", name.c_str());
+    _putenv_s("TAVREL_KEYBOARD_STATE", statePath.c_str());
+    library = LoadLibraryA((BinFolder() + "\\Corvex.dll").c_str());
+  }
+  static void TearDownTestSuite() {
+    if (library == nullptr) return;
+    Export<int (*)()>(library, "End")();
+    FreeLibrary(library);
+    DeleteFileA(statePath.c_str());
+  }
+  void SetUp() override {
+    ASSERT_NE(library, nullptr);
+    api.Init = Export<tavrel::service::InitFn>(library, "Init");
+    api.RequestGetDeviceCount = Export<tavrel::service::RequestGetDeviceCountFn>(library, "RequestGetDeviceCount");
+    api.RequestAsyncRead = Export<tavrel::service::RequestAsyncReadFn>(library, "RequestAsyncRead");
+    api.RequestWriteOne = Export<tavrel::service::RequestWriteOneFn>(library, "RequestWriteOne");
+    ASSERT_GT(api.Init(0), 0);
+    std::lock_guard<std::mutex> hold(seenLock);
+    seen.clear();
+  }
+  uint32_t Read(const Selector& selector, uint32_t tag) {
+    uint32_t handle = 0;
+    EXPECT_GT(api.RequestAsyncRead(&selector, Record, tag, 1, &handle), 0);
+    return handle;
+  }
+  int Send(const std::array<uint8_t, 64>& report) {
+    return api.RequestWriteOne(&kVendor, nullptr, 0, report.data(), 64, 1, nullptr);
+  }
+
+  static inline HMODULE library = nullptr;
+  static inline std::string statePath;
+  tavrel::service::ServiceApi api;
+};
+
+TEST_F(CorvexDll, ExportsEveryFunctionOfTheDeviceService) {
+  for (const char* name : tavrel::service::kExportNames)
+    EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
+}
+
+TEST_F(CorvexDll, DeliversPresenceAndAnswersOnItsOwnThread) {
+  Read(kVendor, 0x4354524C);
+  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
+
+  ASSERT_EQ(RunTool("unplug").exitCode, 0u);
+  Seen left{};
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 0; }, &left));
+  EXPECT_NE(left.thread, GetCurrentThreadId());
+  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
+  EXPECT_LE(Send(Command(3, 48, 0)), 0);
+
+  ASSERT_EQ(RunTool("plug").exitCode, 0u);
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 1; }));
+  ASSERT_GT(Send(Command(3, 48, 0)), 0);
+  Seen answer{};
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1; }, &answer));
+  ASSERT_EQ(answer.bytes.size(), 64u);
+  EXPECT_EQ(answer.bytes[3], 3);
+  EXPECT_EQ(answer.bytes[8 + 11], 64) << "factory macro capacity";
+}
+
+TEST_F(CorvexDll, ControlToolSendsEventsInjectsFaultsAndPrintsTheLog) {
+  Read(kVendor, 0x4354524C);
+  Read(kConsumer, 0x434F4E53);
+  ASSERT_EQ(RunTool("event 767").exitCode, 0u);
+  ASSERT_TRUE(SawEvent([](const Seen& e) {
+    return e.kind == 1 && e.bytes == std::vector<uint8_t>{0xFF, 0x02};
+  }));
+
+  ASSERT_EQ(RunTool("fault status FE").exitCode, 0u);
+  ASSERT_GT(Send(Command(1, 0, 0)), 0);
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1 && e.bytes.size() == 64 && e.bytes[7] == 0xFE; }));
+
+  const ToolRun log = RunTool("log");
+  EXPECT_EQ(log.exitCode, 0u);
+  EXPECT_NE(log.output.find("<- consumer FF 02"), std::string::npos) << log.output;
+  EXPECT_NE(log.output.find("-> vendor 04 01 00 01"), std::string::npos) << log.output;
+
+  const ToolRun wrong = RunTool("jump");
+  EXPECT_EQ(wrong.exitCode, 1u);
+  EXPECT_NE(wrong.output.find("error: unknown command"), std::string::npos) << wrong.output;
+}
+
+TEST_F(CorvexDll, WritesAreKeptInTheStateFile) {
+  Read(kVendor, 0x4354524C);
+  ASSERT_GT(Send(Command(8, 3, 512 + 7, {0xAB, 0xCD, 0xEF})), 0);
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1; }));
+  tavrel::sim::KeyboardMemory memory;
+  ASSERT_TRUE(tavrel::sim::LoadKeyboardState(statePath, &memory));
+  const auto& keyTables = memory[tavrel::sim::Area::kKeyTables];
+  EXPECT_EQ(std::vector<uint8_t>(keyTables.begin() + 519, keyTables.begin() + 522),
+            (std::vector<uint8_t>{0xAB, 0xCD, 0xEF}));
+}
+
+TEST_F(CorvexDll, ToolReportsWhenNoKeyboardRuns) {
+  _putenv_s("TAVREL_KEYBOARD_NAME", "nobody-listens-here");
+  const ToolRun run = RunTool("plug");
+  _putenv_s("TAVREL_KEYBOARD_NAME", ("corvex-test-" + std::to_string(GetCurrentProcessId())).c_str());
+  EXPECT_EQ(run.exitCode, 2u);
+  EXPECT_NE(run.output.find("no simulated keyboard"), std::string::npos) << run.output;
+}
+
+}  // namespace
