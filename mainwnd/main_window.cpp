@@ -342,6 +342,8 @@ void CTavrelDlg::OnCancel() { ShowWindow(m_hWnd, SW_HIDE); }
 
 void CTavrelDlg::Open() {
   if (state_.mirror.attachState.load() != 0) {
+    // Once the user or the keyboard asks for the window, start-up hiding is over.
+    hideCounter_ = 0;
     LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, (exStyle & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
     ShowWindow(m_hWnd, SW_SHOWNORMAL);

@@ -41,14 +41,18 @@ DWORD FindRunningCopy(const std::wstring& exeName) {
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   DWORD found = 0;
-  // The first entry stands for the system itself on Windows; it is never us.
-  if (Process32FirstW(snapshot, &entry)) {
-    while (Process32NextW(snapshot, &entry)) {
-      if (lstrcmpiW(entry.szExeFile, exeName.c_str()) == 0) {
-        found = entry.th32ProcessID;
-        break;
-      }
+  const DWORD self = GetCurrentProcessId();
+  // The system's idle process (id 0) is never a copy of us; it heads the list
+  // on Windows, while elsewhere the first entry may be a real process. The
+  // list is not in creation order everywhere, so another copy is preferred to
+  // this one, which answers only when it is the only copy.
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == 0 || lstrcmpiW(entry.szExeFile, exeName.c_str()) != 0) continue;
+    if (entry.th32ProcessID != self) {
+      found = entry.th32ProcessID;
+      break;
     }
+    found = self;
   }
   CloseHandle(snapshot);
   return found;

@@ -13,9 +13,9 @@ constexpr LONG_PTR kMainWindowMarker = 0x4D41494E;
 
 enum class HandOver { Open = 0, Kill = 1 };
 
-// Id of the first process in snapshot order (the snapshot's first entry skipped)
-// whose executable file name equals exeName, ignoring case; 0 when there is none.
-// The caller's own process is not excluded.
+// Id of the first process in snapshot order (the idle process skipped) whose
+// executable file name equals exeName, ignoring case; 0 when there is none.
+// Another process wins over the caller's own, which is found only when alone.
 DWORD FindRunningCopy(const std::wstring& exeName);
 
 // Sends OPEN or KILL, synchronously, to the first window of the process (top of
