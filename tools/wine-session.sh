@@ -57,5 +57,8 @@ rm -rf "$run"; mkdir -p "$run/tmp"
 cp -a "$template" "$run/prefix"
 export WINEPREFIX="$run/prefix" TMPDIR="$run/tmp"
 "$WINESERVER" -p
+# The first program of a session starts Wine's background processes, which keep
+# its standard output open; start them here so no caller's pipe waits on them.
+"$WINE" cmd /c exit >/dev/null 2>&1 </dev/null
 "$@"
 exit $?

@@ -1,0 +1,203 @@
+#include "program_driver.h"
+
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace tavrel::test {
+namespace {
+
+constexpr LONG_PTR kMainMarker = 0x4D41494E;
+
+std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+struct Search {
+  DWORD processId;
+  bool wantMarker;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindWindowOf(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<Search*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search->processId) return TRUE;
+  if (search->wantMarker) {
+    if (GetWindowLongPtrW(window, GWLP_USERDATA) != kMainMarker) return TRUE;
+  } else {
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    if (wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window) ||
+        GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker) {
+      return TRUE;
+    }
+  }
+  search->found = window;
+  return FALSE;
+}
+
+HWND PollForWindow(DWORD processId, bool wantMarker, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    Search search{processId, wantMarker};
+    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
+    if (search.found) return search.found;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+}  // namespace
+
+int Copy::Wait(DWORD timeoutMs) {
+  if (WaitForSingleObject(process.hProcess, timeoutMs) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  return static_cast<int>(code);
+}
+
+bool Copy::Running() const { return WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT; }
+
+Copy::~Copy() {
+  if (process.hProcess) CloseHandle(process.hProcess);
+  if (process.hThread) CloseHandle(process.hThread);
+}
+
+std::wstring ProgramDriver::BinFolder() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+ProgramDriver::ProgramDriver(bool keyboardPresent) {
+  static int counter = 0;
+  keyboardName_ = L"program-test-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++counter);
+  SetEnvironmentVariableW(L"TAVREL_KEYBOARD_NAME", keyboardName_.c_str());
+  SetEnvironmentVariableW(L"TAVREL_KEYBOARD_PRESENT", keyboardPresent ? L"1" : L"0");
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring state = std::wstring(temp) + keyboardName_ + L".bin";
+  DeleteFileW(state.c_str());
+  SetEnvironmentVariableW(L"TAVREL_KEYBOARD_STATE", state.c_str());
+}
+
+ProgramDriver::~ProgramDriver() {
+  for (Copy* copy : copies_) {
+    if (copy->Running()) {
+      if (HWND window = MainWindow(*copy, 0)) SendMessageTimeoutW(window, 19787, 0x4C4C494B, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+      if (copy->Wait(5000) < 0) TerminateProcess(copy->process.hProcess, 99);
+    }
+    delete copy;
+  }
+}
+
+Copy& ProgramDriver::Start(const std::wstring& arguments) {
+  const std::wstring bin = BinFolder();
+  std::wstring commandLine = L"\"" + bin + L"Tavrel.exe\" " + arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  auto* copy = new Copy();
+  CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, bin.c_str(), &startup,
+                 &copy->process);
+  copies_.push_back(copy);
+  return *copy;
+}
+
+HWND ProgramDriver::MainWindow(const Copy& copy, DWORD timeoutMs) const {
+  return PollForWindow(copy.process.dwProcessId, true, timeoutMs);
+}
+
+HWND ProgramDriver::MessageBoxOf(const Copy& copy, DWORD timeoutMs) const {
+  return PollForWindow(copy.process.dwProcessId, false, timeoutMs);
+}
+
+bool ProgramDriver::WaitVisible(HWND window, bool visible, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    if ((IsWindowVisible(window) != FALSE) == visible) return true;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+std::string ProgramDriver::Keyboard(const std::string& command) const {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
+  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = writeEnd;
+  startup.hStdError = writeEnd;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + BinFolder() + L"tavrel-keyboard.exe\" " + Widen(command);
+  std::string output;
+  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(writeEnd);
+    writeEnd = nullptr;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
+    WaitForSingleObject(process.hProcess, 10000);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+  }
+  if (writeEnd) CloseHandle(writeEnd);
+  CloseHandle(readEnd);
+  return output;
+}
+
+std::vector<std::string> ProgramDriver::WireLog() const {
+  std::istringstream in(Keyboard("log"));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("->", 0) == 0 || line.rfind("<-", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+bool ProgramDriver::WaitForWireLog(size_t lines, DWORD timeoutMs) const {
+  const DWORD start = GetTickCount();
+  do {
+    if (WireLog().size() >= lines) return true;
+    Sleep(100);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
+bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {
+  RECT area;
+  if (!GetWindowRect(window, &area)) return false;
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  SelectObject(memory, old);
+
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  Gdiplus::GpBitmap* picture = nullptr;
+  bool saved = false;
+  if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &picture) == Gdiplus::Ok) {
+    // The PNG encoder of GDI+.
+    const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    saved = Gdiplus::DllExports::GdipSaveImageToFile(picture, path.c_str(), &png, nullptr) == Gdiplus::Ok;
+    Gdiplus::DllExports::GdipDisposeImage(picture);
+  }
+  Gdiplus::GdiplusShutdown(token);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return saved;
+}
+
+}  // namespace tavrel::test

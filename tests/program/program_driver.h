@@ -1,0 +1,52 @@
+// Drives the real program under Wine: starts copies of Tavrel.exe on a private
+// simulated keyboard, finds their main window by its 'MAIN' marker, talks to
+// the keyboard through tavrel-keyboard.exe and takes screenshots.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tavrel::test {
+
+// A program copy started with CreateProcess.
+struct Copy {
+  PROCESS_INFORMATION process{};
+  // Waits for the process to end; its exit code, or -1 on timeout.
+  int Wait(DWORD timeoutMs);
+  bool Running() const;
+  ~Copy();
+};
+
+class ProgramDriver {
+ public:
+  // keyboardPresent: whether the simulated keyboard is plugged in at start.
+  explicit ProgramDriver(bool keyboardPresent);
+  ~ProgramDriver();  // ends every copy still running
+
+  // Starts Tavrel.exe with the arguments (no wait).
+  Copy& Start(const std::wstring& arguments = L"");
+  // The 'MAIN' window of a copy, waiting up to timeoutMs; null when none shows up.
+  HWND MainWindow(const Copy& copy, DWORD timeoutMs = 15000) const;
+  // Polls until the window's visibility is `visible`; false on timeout.
+  static bool WaitVisible(HWND window, bool visible, DWORD timeoutMs = 15000);
+  // A top-level dialog window (message box) of the copy, waiting up to timeoutMs.
+  HWND MessageBoxOf(const Copy& copy, DWORD timeoutMs = 15000) const;
+
+  // Runs tavrel-keyboard.exe with the command; its printed output.
+  std::string Keyboard(const std::string& command) const;
+  // The keyboard's wire log as lines.
+  std::vector<std::string> WireLog() const;
+  // Polls the wire log until it holds at least `lines` lines.
+  bool WaitForWireLog(size_t lines, DWORD timeoutMs = 15000) const;
+
+  // Saves the window's screen area as a PNG file; false when it could not.
+  static bool SaveScreenshot(HWND window, const std::wstring& path);
+  static std::wstring BinFolder();
+
+ private:
+  std::wstring keyboardName_;
+  std::vector<Copy*> copies_;
+};
+
+}  // namespace tavrel::test

@@ -1,0 +1,178 @@
+// The whole program under Wine on the simulated keyboard, as a user sees it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "program_driver.h"
+
+namespace tavrel::test {
+namespace {
+
+constexpr UINT kOpenMessage = 21328;
+constexpr WPARAM kOpenTag = 0x4F50454E;
+
+bool SawReport(const std::vector<std::string>& log, const std::string& bytesAfterChecksum) {
+  // "-> vendor 04 CS CS <command> <length> <offset lo> <offset hi> <status> <data>..."
+  return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
+    return line.rfind("-> vendor 04 ", 0) == 0 && line.size() > 19 && line.compare(19, bytesAfterChecksum.size(), bytesAfterChecksum) == 0;
+  });
+}
+
+void Click(HWND window, int controlId) {
+  SendMessageW(window, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, controlId)));
+}
+
+TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start();
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the keyboard's arrival opens the window once";
+  Sleep(500);  // let the keyboard picture settle before the screenshot
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\screenshot-main.png"));
+
+  // Cancel hides the window; the program stays in the notification area.
+  Click(window, IDCANCEL);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, false));
+  EXPECT_TRUE(first.Running());
+
+  Copy& second = driver.Start();
+  EXPECT_EQ(second.Wait(15000), 0) << "a second copy hands over and ends";
+  EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the first copy's window is shown again";
+  EXPECT_TRUE(first.Running());
+}
+
+TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
+  ProgramDriver driver(false);
+  Copy& first = driver.Start();
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+
+  Copy& second = driver.Start();
+  HWND message = driver.MessageBoxOf(first);
+  ASSERT_NE(message, nullptr) << "the first copy tells that no keyboard is there";
+  wchar_t caption[64] = L"?";
+  GetWindowTextW(message, caption, 64);
+  EXPECT_STREQ(caption, L"");
+  EXPECT_FALSE(IsWindowVisible(window));
+  PostMessageW(message, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(second.Wait(15000), 0);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  // No keyboard at start: a keyboard plugged in later leaves the window in the tray.
+  driver.Keyboard("plug");
+  ASSERT_TRUE(driver.WaitForWireLog(4));
+  Sleep(1000);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(first.Running());
+}
+
+TEST(Program, StartSwitchKeepsTheWindowHiddenOnArrival) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start(L"/sTaRt");
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
+  Sleep(1000);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  driver.Keyboard("unplug");
+  driver.Keyboard("plug");
+  Sleep(1000);
+  EXPECT_FALSE(IsWindowVisible(window));
+
+  // Asked for, it opens.
+  SendMessageW(window, kOpenMessage, kOpenTag, 0);
+  EXPECT_TRUE(ProgramDriver::WaitVisible(window, true));
+}
+
+TEST(Program, KillInAnyCaseEndsTheRunningCopy) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start(L"/Start");
+  ASSERT_NE(driver.MainWindow(first), nullptr);
+  Copy& killer = driver.Start(L"/kILL");
+  EXPECT_EQ(killer.Wait(15000), 0);
+  EXPECT_EQ(first.Wait(15000), 0) << "the running copy exits";
+}
+
+TEST(Program, KillWithNoOtherCopyEndsAtOnce) {
+  ProgramDriver driver(true);
+  Copy& lone = driver.Start(L"/Kill");
+  EXPECT_EQ(lone.Wait(15000), 0);
+}
+
+TEST(Program, MessagesWithAWrongTagAreIgnored) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start(L"/Start");
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(driver.WaitForWireLog(4));
+  Sleep(500);
+  SendMessageW(window, kOpenMessage, 0x4E45504F, 0);  // 'OPEN' with its bytes reversed
+  SendMessageW(window, 19787, 0x4B494C4C, 0);          // 'KILL' in the other byte order
+  Sleep(300);
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_TRUE(first.Running());
+}
+
+TEST(Program, RemovalHidesTheWindow) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start();
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
+  driver.Keyboard("unplug");
+  EXPECT_TRUE(ProgramDriver::WaitVisible(window, false));
+  EXPECT_TRUE(first.Running());
+}
+
+TEST(Program, ReportRateButtonWritesOneLightingByte) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start();
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
+  driver.Keyboard("log clear");
+
+  Click(window, 1169);  // report-rate index 2 while profile 1 (index 0) is shown
+
+  const std::vector<std::string> log = driver.WireLog();
+  EXPECT_TRUE(SawReport(log, "01 00 00 00 00")) << "Begin";
+  EXPECT_TRUE(SawReport(log, "06 01 0F 00 00 02")) << "WriteLighting of byte 15 with the value 2";
+  EXPECT_TRUE(SawReport(log, "02 00 00 00 00")) << "End";
+}
+
+TEST(Program, BankKeyChangesTheBankIndicator) {
+  ProgramDriver driver(true);
+  Copy& first = driver.Start();
+  HWND window = driver.MainWindow(first);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
+  Sleep(500);
+  HWND indicator = GetDlgItem(window, 1128);
+  ASSERT_NE(indicator, nullptr);
+  auto sample = [&] {
+    RECT area;
+    GetWindowRect(indicator, &area);
+    HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = area.top; y < area.bottom; y += 2) {
+      for (int x = area.left; x < area.right; x += 2) pixels.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+  };
+  const std::vector<COLORREF> bankA = sample();
+  driver.Keyboard("bank");
+  bool changed = false;
+  for (int i = 0; i < 40 && !changed; ++i) {
+    Sleep(100);
+    changed = sample() != bankA;
+  }
+  EXPECT_TRUE(changed) << "bank B shows the indicator lit";
+}
+
+}  // namespace
+}  // namespace tavrel::test
