@@ -12,6 +12,7 @@
 #include "corvex/simulated_service.h"
 #include "device/collections.h"
 #include "device/device_link.h"
+#include "device/headless_window.h"
 #include "model/program_state.h"
 #include "sim/keyboard_simulator.h"
 
@@ -19,18 +20,6 @@ namespace {
 
 using namespace tavrel;
 using Clock = std::chrono::steady_clock;
-
-class QuietWindow : public device::MainWindowPort {
- public:
-  void SendToWindow(uint32_t, uint32_t) override {}
-  void PostToWindow(uint32_t, uint32_t) override {}
-  void StartTimer(uint32_t, uint32_t) override {}
-  void SetTrayIcon(int, int) override {}
-  void HideWindow() override {}
-  bool IsInitialised() const override { return true; }
-  void ShowGKeyBank() override {}
-  void ShowMessageBox(std::string_view) override {}
-};
 
 // A service that echoes every report at once, on the caller's thread.
 service::EventCallback g_echoTarget = nullptr;
@@ -76,7 +65,7 @@ double MicrosPerExchange(device::DeviceLink& link, int count) {
 }  // namespace
 
 int main() {
-  QuietWindow window;
+  device::HeadlessWindow window;
 
   {
     ProgramState state;

@@ -31,7 +31,7 @@ class CommandExchange {
   Clock& TheClock() { return clock_; }
 
  private:
-  const service::ServiceApi& api_;
+  const service::ServiceApi& api_;  // outlives the exchange
   AnswerChannel& channel_;
   Clock& clock_;
 };

@@ -27,7 +27,7 @@ bool InitialiseService(const service::ServiceApi& api) {
 
 DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, MainWindowPort& window,
                        Clock& clock)
-    : api_(api), state_(state), window_(window), clock_(clock), exchange_(api, answers_, clock),
+    : api_(api), state_(state), window_(window), clock_(clock), exchange_(api_, answers_, clock),
       commands_(exchange_, state.panelProfile) {
   std::lock_guard<std::mutex> hold(g_eventLock);
   g_link = this;

@@ -57,7 +57,7 @@ class DeviceLink {
   // Polls until the window is initialised; false when the link is going away.
   bool WaitForWindow();
 
-  const service::ServiceApi& api_;
+  const service::ServiceApi api_;  // a copy: callers may pass a temporary
   ProgramState& state_;
   MainWindowPort& window_;
   Clock& clock_;
