@@ -70,7 +70,7 @@ SimulatedKeyboard::~SimulatedKeyboard() {
   sim::SimulatedService& service = sim::TheSimulatedService();
   service.Shutdown();
   if (tracePath_.empty()) return;
-  std::ofstream trace(std::filesystem::u8path(tracePath_), std::ios::app);
+  std::ofstream trace(std::filesystem::u8path(tracePath_), std::ios::app | std::ios::binary);
   std::string line;
   for (const std::string& wireLine : service.Keyboard().WireLogLines()) {
     if (TraceLineOf(wireLine, line)) trace << line << '\n';

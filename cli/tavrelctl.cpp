@@ -19,6 +19,10 @@
 #include "profile/profile_file.h"
 #include "profile/profile_store.h"
 #include "sim/keyboard_state_file.h"
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace tavrel::cli {
 namespace {
@@ -190,6 +194,11 @@ int Run(int argc, char** argv) {
 }  // namespace tavrel::cli
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // Scripts get the same bytes on every platform: lines end in "\n".
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   try {
     return tavrel::cli::Run(argc, argv);
   } catch (const std::exception& e) {

@@ -11,7 +11,9 @@
 #include "model/profile_record.h"
 #include "profile/profile_file.h"
 #include "profile/temp_folder.h"
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/wait.h>
 #endif
 
@@ -41,11 +43,25 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The tool is built into the same folder as this test.
+std::string ToolPath() {
+#ifdef _WIN32
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return (std::filesystem::path(self).parent_path() / "tavrelctl.exe").u8string();
+#else
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tavrelctl").u8string();
+#endif
+}
+
 class TavrelctlTest : public ::testing::Test {
  protected:
   CtlRun Ctl(const std::string& args) {
     const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
-    const std::string command = "\"" TAVRELCTL_PATH "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+    std::string command = "\"" + ToolPath() + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
+#ifdef _WIN32
+    command = "\"" + command + "\"";  // the shell strips one pair of outer quotes
+#endif
     int status = std::system(command.c_str());
 #ifndef _WIN32
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
