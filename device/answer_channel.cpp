@@ -26,9 +26,16 @@ size_t AnswerChannel::Take(uint8_t* answer, size_t capacity) {
   return length;
 }
 
+void AnswerChannel::Close() {
+  std::lock_guard<std::mutex> hold(lock_);
+  closed_.store(true);
+  awaited_.store(false);
+  event_.Signal();
+}
+
 void AnswerChannel::Deliver(const uint8_t* bytes, uint32_t length) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (!awaited_.load() || bytes == nullptr) return;
+  if (!awaited_.load() || closed_.load() || bytes == nullptr) return;
   length_ = std::min<size_t>(length, capacity_);
   std::memcpy(buffer_.data(), bytes, length_);
   event_.Signal();

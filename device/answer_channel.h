@@ -22,6 +22,9 @@ class AnswerChannel {
   // Copies the last answer to `answer` (zero-filled up to capacity); returns its length.
   size_t Take(uint8_t* answer, size_t capacity);
   AutoResetEvent& Event() { return event_; }
+  // The link is going away: the waiting exchange wakes and no answer is taken again.
+  void Close();
+  bool Closed() const { return closed_.load(); }
 
   // Callback side: copies at most the published capacity, only while awaited.
   void Deliver(const uint8_t* bytes, uint32_t length);
@@ -29,6 +32,7 @@ class AnswerChannel {
  private:
   std::mutex lock_;
   std::atomic<bool> awaited_{false};
+  std::atomic<bool> closed_{false};
   Report buffer_{};
   size_t capacity_ = 0;
   size_t length_ = 0;

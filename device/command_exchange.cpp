@@ -18,7 +18,7 @@ int CommandExchange::DeviceCount() {
 int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer,
                               size_t capacity, size_t* answerLength) {
   *answerLength = 0;
-  if (DeviceCount() <= 0) {
+  if (channel_.Closed() || DeviceCount() <= 0) {
     channel_.Clear();
     return kNoKeyboard;
   }
@@ -40,7 +40,7 @@ int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint
       break;
     }
     const WaitResult waited = clock_.Wait(channel_.Event(), kAnswerTimeoutMs);
-    if (waited == WaitResult::kFailed) {
+    if (waited == WaitResult::kFailed || channel_.Closed()) {
       result = kNoKeyboard;
       break;
     }

@@ -35,6 +35,7 @@ DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, Main
 
 DeviceLink::~DeviceLink() {
   stopping_.store(true);
+  answers_.Close();  // a worker inside an exchange ends it now
   {
     std::lock_guard<std::mutex> hold(requestLock_);
     for (uint32_t* handle : {&consumerHandle_, &vendorHandle_, &bankHandle_}) {

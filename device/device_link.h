@@ -27,7 +27,9 @@ class DeviceLink {
   // service's events.
   DeviceLink(const service::ServiceApi& api, ProgramState& state, MainWindowPort& window,
              Clock& clock = TheSystemClock());
-  // Deletes the standing requests and waits for running workers to end.
+  // Deletes the standing requests, ends a running exchange and waits for running
+  // workers to end. A worker may be inside a synchronous window call: destroy the
+  // link after the window is gone, or from a thread the window does not run on.
   ~DeviceLink();
   DeviceLink(const DeviceLink&) = delete;
   DeviceLink& operator=(const DeviceLink&) = delete;

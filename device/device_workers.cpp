@@ -12,11 +12,11 @@ constexpr const char* kDefaultMapFailedText = "MAIN_DEFAULT_MATRIX_PROMPT";
 }  // namespace
 
 bool DeviceLink::WaitForWindow() {
-  while (!window_.IsInitialised()) {
+  for (;;) {
     if (stopping_.load()) return false;
+    if (window_.IsInitialised()) return true;
     clock_.SleepMs(kWindowPollMs);
   }
-  return true;
 }
 
 void DeviceLink::RunConnectionWorker(int presence) {
@@ -31,13 +31,14 @@ void DeviceLink::RunConnectionWorker(int presence) {
     KeyMap map{};
     if (commands_.ReadDefaultKeyMap(map.data()) == kDone)
       mirror.SetDefaultKeyMap(map);
-    else
+    else if (!stopping_.load())
       window_.ShowMessageBox(kDefaultMapFailedText);
     SettingsBlock settings{};
     if (commands_.ReadSettings(settings.data()) == kDone) {
       mirror.SetSettings(settings);
       mirror.macroCapacity.store(settings[kSettingsMacroCapacity] * 128u);
     }
+    if (stopping_.load()) return;  // the reads were cut short; the window may be gone
     window_.SendToWindow(kMsgProfileRefresh, kTagProf);
   }
   if (!WaitForWindow()) return;

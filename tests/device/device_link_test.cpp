@@ -168,3 +168,41 @@ TEST_F(LinkTest, VendorInputWhileNobodyWaitsIsDropped) {
 
 }  // namespace
 }  // namespace tavrel::device::testing
+
+namespace tavrel::device::testing {
+namespace {
+
+// Waits for answers in real time, as long as it takes.
+class PatientClock : public Clock {
+ public:
+  void SleepMs(int) override {}
+  WaitResult Wait(AutoResetEvent& event, int) override {
+    return event.WaitFor(600000) ? WaitResult::kSignalled : WaitResult::kTimedOut;
+  }
+};
+
+TEST(LinkShutdown, DestroyingTheLinkEndsAnExchangeInFlightAndLeavesTheWindowAlone) {
+  sim::TheSimulatedService().Reset();
+  ForgetServiceCalls();
+  sim::TheSimulatedService().Keyboard().DropAnswers(1000);
+  ProgramState state;
+  RecordingWindow window;
+  PatientClock clock;
+  auto link = std::make_unique<DeviceLink>(RecordingServiceApi(), state, window, clock);
+  link->Start();
+  for (;;) {  // the arrival's first read is out and its answer will never come
+    {
+      std::lock_guard<std::mutex> hold(TheServiceRecord().lock);
+      if (!TheServiceRecord().reports.empty()) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  link.reset();  // returns only once the worker has ended
+  std::lock_guard<std::mutex> hold(TheServiceRecord().lock);
+  EXPECT_EQ(TheServiceRecord().reports.size(), 1u);
+  EXPECT_TRUE(window.Calls().empty());
+  EXPECT_EQ(state.mirror.attachState.load(), 0);
+}
+
+}  // namespace
+}  // namespace tavrel::device::testing

@@ -68,6 +68,13 @@ ServiceRecord& TheServiceRecord() {
   return record;
 }
 
+void ForgetServiceCalls() {
+  ServiceRecord& record = TheServiceRecord();
+  std::lock_guard<std::mutex> hold(record.lock);
+  record.calls.clear();
+  record.reports.clear();
+}
+
 const service::ServiceApi& RecordingServiceApi() {
   static const service::ServiceApi api = [] {
     service::ServiceApi wrapped = sim::SimulatedServiceApi();

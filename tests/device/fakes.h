@@ -103,6 +103,7 @@ struct ServiceRecord {
 };
 
 ServiceRecord& TheServiceRecord();
+void ForgetServiceCalls();
 const service::ServiceApi& RecordingServiceApi();
 // Hands the link's callback an event as the service would.
 int InjectPresence(uint32_t count);

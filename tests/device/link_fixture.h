@@ -27,12 +27,6 @@ class LinkTest : public ::testing::Test {
     sim::TheSimulatedService().WaitUntilIdle();
   }
 
-  static void ForgetServiceCalls() {
-    ServiceRecord& record = TheServiceRecord();
-    std::lock_guard<std::mutex> hold(record.lock);
-    record.calls.clear();
-    record.reports.clear();
-  }
   // Lets the events queued so far reach the link and the workers they started end.
   void Settle(uint64_t workers) {
     sim::TheSimulatedService().WaitUntilIdle();
