@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "test_environment.h"
+
 #include "corvex/simulated_service.h"
 #include "sim/keyboard_simulator.h"
 #include "sim_test_reports.h"
@@ -87,11 +89,11 @@ TEST_F(ControlCommandsTest, MistakesAreErrorsAndChangeNothing) {
 }
 
 TEST(ControlPipeName, ComesFromTheEnvironment) {
-  unsetenv("TAVREL_KEYBOARD_NAME");
+  SetEnvironment("TAVREL_KEYBOARD_NAME", "");
   EXPECT_EQ(ControlPipeName(), "\\\\.\\pipe\\tavrel-keyboard-default");
-  setenv("TAVREL_KEYBOARD_NAME", "t42", 1);
+  SetEnvironment("TAVREL_KEYBOARD_NAME", "t42");
   EXPECT_EQ(ControlPipeName(), "\\\\.\\pipe\\tavrel-keyboard-t42");
-  unsetenv("TAVREL_KEYBOARD_NAME");
+  SetEnvironment("TAVREL_KEYBOARD_NAME", "");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "test_environment.h"
+
 #include "sim/keyboard_simulator.h"
 #include "sim_test_reports.h"
 
@@ -83,13 +85,11 @@ TEST_F(KeyboardStateFileTest, SaveIntoAMissingFolderFails) {
 }
 
 TEST(DefaultKeyboardStatePath, EnvironmentWinsOverTheModuleFolder) {
-  unsetenv("TAVREL_KEYBOARD_STATE");
+  SetEnvironment("TAVREL_KEYBOARD_STATE", "");
   EXPECT_EQ(DefaultKeyboardStatePath("bin"), (fs::path("bin") / "keyboard-state.bin").string());
-  setenv("TAVREL_KEYBOARD_STATE", "elsewhere.bin", 1);
+  SetEnvironment("TAVREL_KEYBOARD_STATE", "elsewhere.bin");
   EXPECT_EQ(DefaultKeyboardStatePath("bin"), "elsewhere.bin");
-  setenv("TAVREL_KEYBOARD_STATE", "", 1);
-  EXPECT_EQ(DefaultKeyboardStatePath("bin"), (fs::path("bin") / "keyboard-state.bin").string());
-  unsetenv("TAVREL_KEYBOARD_STATE");
+  SetEnvironment("TAVREL_KEYBOARD_STATE", "");
 }
 
 }  // namespace
