@@ -141,16 +141,18 @@ void SimulatedService::HandleReport(const std::vector<uint8_t>& bytes) {
   Report report;
   std::copy(bytes.begin(), bytes.end(), report.begin());
   const KeyboardSimulator::Outcome outcome = keyboard_->Receive(report);
-  if (outcome.memoryChanged) {
-    std::string path;
-    {
-      std::lock_guard<std::mutex> hold(requestsLock_);
-      path = statePath_;
-    }
-    if (!path.empty()) keyboard_->SaveState(path);
-  }
+  if (outcome.saveNow) SaveState();
   if (outcome.answer) DeliverAnswer({outcome.answer->begin(), outcome.answer->end()});
   if (outcome.leaves) Unplug();
+}
+
+void SimulatedService::SaveState() {
+  std::string path;
+  {
+    std::lock_guard<std::mutex> hold(requestsLock_);
+    path = statePath_;
+  }
+  if (!path.empty()) keyboard_->SaveState(path);
 }
 
 void SimulatedService::DeliverPresence(int count) {
@@ -228,6 +230,7 @@ void SimulatedService::Shutdown() {
     ending.detach();  // asked from a callback: the loop ends when the callback returns
   else
     ending.join();
+  if (keyboard_->TakeUnsavedChanges()) SaveState();  // a write session left open
   std::lock_guard<std::mutex> hold(queueLock_);
   queueChanged_.notify_all();
 }

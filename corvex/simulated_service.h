@@ -53,7 +53,9 @@ class SimulatedService {
   void SendEventCode(uint16_t code);  // 767, 1025, 6160, 6161 or any other
 
   // Loads the keyboard's memory from this file when it holds a valid state, and
-  // saves it there after every command that changed it. Empty = no file.
+  // saves it there after every write outside a Begin..End session, at the End
+  // of a session that wrote, and at Shutdown when a session was left open.
+  // Empty = no file.
   void UseStateFile(const std::string& path);
 
   // Requests still registered (standing reads and bank writes).
@@ -94,6 +96,7 @@ class SimulatedService {
   void DeliverAnswer(const std::vector<uint8_t>& answer);
   void DeliverConsumer(const std::vector<uint8_t>& bytes);
   void HandleReport(const std::vector<uint8_t>& report);
+  void SaveState();
 
   std::unique_ptr<KeyboardSimulator> keyboard_;
 

@@ -12,6 +12,7 @@ constexpr uint8_t kReportId = 4;
 constexpr size_t kDataStart = 8;
 constexpr size_t kMaxData = kReportBytes - kDataStart;
 constexpr uint8_t kFirstKeyboardOwnedSetting = kSettingsModeList;
+constexpr uint8_t kBegin = 1;
 
 enum class Access { kNone, kRead, kWrite };
 struct CommandUse {
@@ -68,6 +69,8 @@ void KeyboardSimulator::ResetToFactory(const KeyMap& factoryKeyMap) {
   std::lock_guard<std::mutex> hold(lock_);
   memory_ = FactoryNewKeyboard(factoryKeyMap);
   faults_ = Faults{};
+  writeSession_ = false;
+  unsaved_ = false;
   latency_ = std::chrono::milliseconds(0);
   log_.Clear();
   bankReport_.clear();
@@ -88,6 +91,9 @@ KeyboardSimulator::Outcome KeyboardSimulator::Receive(const Report& report) {
   log_.Add(Direction::kToKeyboard, "vendor", report.data(), report.size());
   Outcome outcome;
   Report answer = Execute(report, &outcome.memoryChanged);
+  unsaved_ = unsaved_ || outcome.memoryChanged;
+  outcome.saveNow = unsaved_ && !writeSession_;
+  if (outcome.saveNow) unsaved_ = false;
   if (faults_.wrongCommand > 0) {
     --faults_.wrongCommand;
     answer[3] ^= 0x80;
@@ -126,7 +132,10 @@ uint8_t KeyboardSimulator::Carry(const Report& report, Report* answer, bool* mem
   const size_t length = report[4];
   const size_t offset = static_cast<size_t>(report[5] | report[6] << 8);
   if (report[0] != kReportId || use == nullptr || length > kMaxData) return kStatusRefused;
-  if (use->access == Access::kNone) return 0;
+  if (use->access == Access::kNone) {
+    writeSession_ = use->command == kBegin;  // else End
+    return 0;
+  }
 
   std::vector<uint8_t>& area = memory_[use->area];
   if (use->access == Access::kRead) {
@@ -263,6 +272,13 @@ std::vector<std::string> KeyboardSimulator::WireLogLines() const {
 void KeyboardSimulator::ClearWireLog() {
   std::lock_guard<std::mutex> hold(lock_);
   log_.Clear();
+}
+
+bool KeyboardSimulator::TakeUnsavedChanges() {
+  std::lock_guard<std::mutex> hold(lock_);
+  const bool unsaved = unsaved_;
+  unsaved_ = false;
+  return unsaved;
 }
 
 bool KeyboardSimulator::SaveState(const std::string& path) const {

@@ -54,6 +54,9 @@ class KeyboardSimulator {
   struct Outcome {
     std::optional<Report> answer;  // none when the answer is dropped
     bool memoryChanged = false;
+    // Memory changed and no Begin..End session is open: the time to persist it.
+    // Writes inside a session are settled by its End, as one batch.
+    bool saveNow = false;
     bool leaves = false;           // the keyboard is unplugged after this report
   };
   // One command report from the program (waits the per-report latency first).
@@ -90,6 +93,8 @@ class KeyboardSimulator {
   // The memory survives restarts in a state file, as a real keyboard keeps it.
   bool SaveState(const std::string& path) const;
   bool LoadState(const std::string& path);  // false: file missing or not valid
+  // True once for changes that no Outcome::saveNow announced yet (shutdown).
+  bool TakeUnsavedChanges();
 
  private:
   struct Faults {
@@ -109,6 +114,8 @@ class KeyboardSimulator {
   std::chrono::milliseconds latency_{0};
   Sleep sleep_;
   WireLog log_;
+  bool writeSession_ = false;  // between Begin and End
+  bool unsaved_ = false;
   std::vector<uint8_t> bankReport_;
   int bankReports_ = 0;
 };

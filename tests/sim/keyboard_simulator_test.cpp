@@ -195,6 +195,22 @@ TEST(FactoryNewKeyboard, HasRealisticCapacityModesAndItsFactoryKeyMapEverywhere)
   EXPECT_EQ(keyboard.Read(Area::kUserSets, 256 + 21, 2), (std::vector<uint8_t>{0x35, 0x0E}));
 }
 
+TEST_F(KeyboardSimulatorTest, WritesAreSettledAloneOrAtTheEndOfTheirSession) {
+  EXPECT_TRUE(keyboard.Receive(CommandReport(6, 1, 0, {2})).saveNow);
+  EXPECT_FALSE(keyboard.Receive(CommandReport(5, 1, 0)).saveNow) << "a read changes nothing";
+
+  EXPECT_FALSE(keyboard.Receive(CommandReport(1, 0, 0)).saveNow);
+  EXPECT_FALSE(keyboard.Receive(CommandReport(8, 1, 0, {1})).saveNow);
+  EXPECT_FALSE(keyboard.Receive(CommandReport(8, 1, 1, {1})).saveNow);
+  EXPECT_TRUE(keyboard.Receive(CommandReport(2, 0, 0)).saveNow);
+  EXPECT_FALSE(keyboard.TakeUnsavedChanges());
+
+  keyboard.Receive(CommandReport(1, 0, 0));
+  keyboard.Receive(CommandReport(8, 1, 0, {3}));
+  EXPECT_TRUE(keyboard.TakeUnsavedChanges()) << "a session left open";
+  EXPECT_FALSE(keyboard.TakeUnsavedChanges());
+}
+
 TEST_F(KeyboardSimulatorTest, MacroCapacityFollowsSettingsByte11) {
   keyboard.SetMacroCapacityUnits(2);
   EXPECT_EQ(keyboard.AreaSize(Area::kMacros), 256u);

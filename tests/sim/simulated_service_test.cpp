@@ -188,18 +188,31 @@ TEST_F(SimulatedServiceTest, WritesAreSavedToTheStateFile) {
   const auto path = std::filesystem::temp_directory_path() / "tavrel-service-state.bin";
   std::filesystem::remove(path);
   service.UseStateFile(path.string());
-  const Report read = CommandReport(7, 56, 0);
-  service.RequestWriteOne(&kVendor, read.data(), 64);
-  service.WaitUntilIdle();
-  EXPECT_FALSE(std::filesystem::exists(path)) << "reads change nothing";
+  auto send = [&](const Report& report) {
+    service.RequestWriteOne(&kVendor, report.data(), 64);
+    service.WaitUntilIdle();
+  };
+  auto saved = [&](size_t offset) {
+    SimulatedService restarted;
+    restarted.UseStateFile(path.string());
+    return restarted.Keyboard().Read(Area::kKeyTables, offset, 1)[0];
+  };
 
-  const Report write = CommandReport(8, 3, 512, {0xAA, 0xBB, 0xCC});
-  service.RequestWriteOne(&kVendor, write.data(), 64);
-  service.WaitUntilIdle();
-  SimulatedService restarted;
-  restarted.UseStateFile(path.string());
-  EXPECT_EQ(restarted.Keyboard().Read(Area::kKeyTables, 512, 3),
-            (std::vector<uint8_t>{0xAA, 0xBB, 0xCC}));
+  send(CommandReport(7, 56, 0));
+  EXPECT_FALSE(std::filesystem::exists(path)) << "reads change nothing";
+  send(CommandReport(8, 1, 512, {0xAA}));
+  EXPECT_EQ(saved(512), 0xAA);
+
+  // A session is saved at its End, or at shutdown when it was left open.
+  send(CommandReport(1, 0, 0));
+  send(CommandReport(8, 1, 513, {0xBB}));
+  EXPECT_NE(saved(513), 0xBB);
+  send(CommandReport(2, 0, 0));
+  EXPECT_EQ(saved(513), 0xBB);
+  send(CommandReport(1, 0, 0));
+  send(CommandReport(8, 1, 514, {0xCC}));
+  service.Shutdown();
+  EXPECT_EQ(saved(514), 0xCC);
   std::filesystem::remove(path);
 }
 
