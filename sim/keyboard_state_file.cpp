@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <system_error>
 
 namespace tavrel::sim {
@@ -53,7 +54,8 @@ bool SaveKeyboardState(const KeyboardMemory& memory, const std::string& path) {
     bytes.insert(bytes.end(), area.begin(), area.end());
   }
 
-  const std::string temporary = path + ".new";
+  // Named per writer: two processes on one state file never share a half file.
+  const std::string temporary = path + "." + std::to_string(std::random_device{}()) + ".new";
   {
     std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

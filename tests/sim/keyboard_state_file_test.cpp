@@ -46,7 +46,8 @@ TEST_F(KeyboardStateFileTest, MemorySurvivesARestart) {
   for (Area area : {Area::kSettings, Area::kLighting, Area::kUserSets, Area::kKeyTables,
                     Area::kDefaultKeyMap, Area::kMacros})
     EXPECT_EQ(second.Read(area, 0, 99999), first.Read(area, 0, 99999));
-  EXPECT_FALSE(fs::exists(path + ".new"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+      << "no temporary file is left behind";
 }
 
 TEST_F(KeyboardStateFileTest, SavingReplacesTheEarlierState) {
