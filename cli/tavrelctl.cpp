@@ -100,12 +100,14 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
                : Fail("cannot read the keyboard into " + command.file);
   }
   if (command.name == "import" || command.name == "apply") {
-    ProfileRecord record;
-    if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
     int result;
     if (command.name == "import") {
+      const Validation validation = CheckProfileFile(command.file);
+      if (validation.result != kFileValid) return Fail(command.file + ": " + validation.reason);
       result = store.Import(command.file);
     } else {
+      ProfileRecord record;
+      if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
       {
         std::lock_guard<std::recursive_mutex> lock(keyboard->State().profileLock);
         keyboard->State().record = std::move(record);

@@ -166,6 +166,11 @@ TEST_F(StoreTest, ActiveProfileIsCachedAndReReadAfterAFailedSet) {
   store.SetActiveProfile(2);
   EXPECT_EQ(state.activeProfile, 2);
   EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 2);
+  keyboard.failSettingsWrite = true;
+  store.SetActiveProfile(0);
+  EXPECT_EQ(state.activeProfile, -1);  // the write failed: re-read on next use
+  keyboard.failSettingsWrite = false;
+  EXPECT_EQ(store.GetActiveProfile(), 2);
   keyboard.present = false;
   store.SetActiveProfile(0);
   EXPECT_EQ(state.activeProfile, 2);  // the settings could not be read: nothing done
@@ -243,6 +248,29 @@ TEST_F(StoreTest, UploadShowsTheFitMessages) {
   state.mirror.macroCapacity = 0;
   EXPECT_EQ(store.Upload(true), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"EXTRA_MACRO_TOO_LONG"});
+}
+
+TEST_F(StoreTest, SpaceMessageComesAfterTheWrites) {
+  // Remembers how far the keyboard's command log had got when a message appeared.
+  class OrderUi : public RecordingUi {
+   public:
+    explicit OrderUi(const FakeKeyboard& keyboard) : keyboard_(keyboard) {}
+    void ShowMessage(std::string_view key, const std::u16string& text) override {
+      RecordingUi::ShowMessage(key, text);
+      commandsBefore.push_back(keyboard_.log.size());
+    }
+    std::vector<size_t> commandsBefore;
+   private:
+    const FakeKeyboard& keyboard_;
+  } orderUi(keyboard);
+  ProfileStore tightStore{state, keyboard, texts, orderUi, folder.Path()};
+  state.record.macros = {NamedMacro(std::u16string(200, u'n'), 1, std::vector<MacroAction>(10))};
+  state.mirror.macroCapacity = 128;  // 16 + 2 + 4 + 40 = 62 fits, 462 with the name does not
+  EXPECT_EQ(tightStore.Upload(true), 1);
+  ASSERT_EQ(orderUi.messages, std::vector<std::string>{"EXTRA_PROFILE_SPACE_TIGHT"});
+  EXPECT_EQ(orderUi.commandsBefore[0], keyboard.log.size());
+  EXPECT_EQ(keyboard.log.back(), "End");
+  EXPECT_EQ(keyboard.log[1], "WriteMacroArea 62");
 }
 
 class RecordingSettings : public SettingsWriter {

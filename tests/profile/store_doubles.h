@@ -66,7 +66,7 @@ class FakeKeyboard : public device::KeyboardCommands {
     return Log("ReadSettings");
   }
   int WriteSettings(const uint8_t* in) override {
-    if (!present) return Log("WriteSettings", 0);
+    if (!present || failSettingsWrite) return Log("WriteSettings", 0);
     std::copy(in, in + kSettingsBytes, settings.begin());
     return Log("WriteSettings");
   }
@@ -105,6 +105,7 @@ class FakeKeyboard : public device::KeyboardCommands {
 
   bool present = true;
   bool failSettingsRead = false;
+  bool failSettingsWrite = false;
   int failKeyMapWritePage = -1;
   SettingsBlock settings{};
   std::array<KeyMap, 3> keyMaps;
