@@ -80,12 +80,6 @@ void WriteRecordDelayOption(int recordDelays) {
   WriteProfilesEntry(RecordDelayEntry(), std::to_wstring(recordDelays));
 }
 
-std::wstring ReadProfileListEntry(int number) {
-  wchar_t name[32];
-  swprintf(name, 32, L"%ls%02d", L"PROFILE", number);
-  return ReadProfilesEntry(name, L"");
-}
-
 void WriteProfileListEntry(int number, const std::wstring& value) {
   wchar_t name[32];
   swprintf(name, 32, L"%ls%02d", L"PROFILE", number);

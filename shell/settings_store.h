@@ -30,8 +30,8 @@ void WriteFlip(int flip);  // values above 1 are stored as 0
 // language's "MACRO_ACTION_RECORD_DELAY" text.
 int ReadRecordDelayOption();  // missing reads as 0
 void WriteRecordDelayOption(int recordDelays);
-// "PROFILE00" (count) and "PROFILE01"... (full paths of profile files).
-std::wstring ReadProfileListEntry(int number);
+// "PROFILE00" (count) and "PROFILE01"... (full paths of profile files); the
+// program only writes them.
 void WriteProfileListEntry(int number, const std::wstring& value);
 
 // Settings file (path from GetProgramPaths unless given).

@@ -100,7 +100,6 @@ TEST_F(ApplicationProfileTest, ProfileListAndRecordDelayOption) {
   WriteProfileListEntry(1, L"C:\\profiles\\one.tvp");
   EXPECT_EQ(Stored(L"PROFILE00"), L"1");
   EXPECT_EQ(Stored(L"PROFILE01"), L"C:\\profiles\\one.tvp");
-  EXPECT_EQ(ReadProfileListEntry(1), L"C:\\profiles\\one.tvp");
 
   // The option is named by the current language's text, so each language keeps its own.
   EXPECT_EQ(ReadRecordDelayOption(), 0);

@@ -335,3 +335,59 @@ TEST_F(PlacementTest, TooltipKeepsItsTextAndIsRenewedOnHover) {
 
 }  // namespace
 }  // namespace tavrel
+
+namespace tavrel {
+namespace {
+
+// Ends itself with OK as soon as it is up, as a user pressing OK would.
+class SelfClosingDialog : public CBaseDialog {
+ public:
+  using CBaseDialog::CBaseDialog;
+  bool hadPictures = false;
+
+ protected:
+  BOOL OnInitDialog() override {
+    CBaseDialog::OnInitDialog();
+    hadPictures = BackgroundPicture() != nullptr;
+    PostMessageW(m_hWnd, WM_COMMAND, IDOK, 0);
+    return TRUE;
+  }
+};
+
+TEST(SkinnedDialogModal, EachShowingLoadsThePicturesAndOkReleasesThem) {
+  test::SkinFolder skin;
+  test::WriteBmp(skin.File(L"bg.bmp"), 64, 48, [](int x, int y) { return RGB(x, y, 1); });
+  skin.WriteText(L"Test.ini", "[SCREEN]\r\nMain=bg.bmp\r\n");
+  SelfClosingDialog dialog(kTestTemplate, nullptr, skin.File(L"Test.ini"), skin.Path());
+  for (int showing = 0; showing < 2; ++showing) {
+    dialog.hadPictures = false;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialog.hadPictures);
+    EXPECT_EQ(dialog.BackgroundPicture(), nullptr);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+  }
+}
+
+TEST(PictureSurfaceTest, UndecodablePictureLeavesABlankSurface) {
+  test::SkinFolder folder;
+  folder.WriteText(L"broken.jpg", "not a picture");
+  HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  for (const wchar_t* name : {L"broken.jpg", L"missing.jpg"}) {
+    PictureSurface surface = LoadPictureSurface(folder.File(name), window);
+    EXPECT_FALSE(surface.HasPicture());
+    ASSERT_FALSE(surface.Empty());
+    EXPECT_EQ(surface.Width(), 150);  // client size + 100
+    EXPECT_EQ(surface.Height(), 140);
+    EXPECT_EQ(GetPixel(surface.Dc(), 10, 10), RGB(255, 255, 255));
+  }
+  test::WriteBmp(folder.File(L"good.bmp"), 20, 20, [](int x, int y) { return RGB(x, y, 7); });
+  PictureSurface good = LoadPictureSurface(folder.File(L"good.bmp"), window);
+  EXPECT_TRUE(good.HasPicture());
+  EXPECT_EQ(GetPixel(good.Dc(), 5, 6), RGB(5, 6, 7));    // 1:1 from the top-left corner
+  EXPECT_EQ(GetPixel(good.Dc(), 30, 30), RGB(255, 255, 255));
+  DestroyWindow(window);
+}
+
+}  // namespace
+}  // namespace tavrel
