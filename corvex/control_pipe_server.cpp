@@ -35,19 +35,31 @@ void ControlPipeServer::Start(const std::string& pipeName, Handler handler) {
   name_ = pipeName;
   handler_ = std::move(handler);
   stopping_ = false;
+  finished_ = false;
   thread_ = std::thread([this] { Serve(); });
 }
 
 void ControlPipeServer::Stop() {
   if (!thread_.joinable()) return;
   stopping_ = true;
-  HANDLE wake = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            0, nullptr);
-  if (wake != INVALID_HANDLE_VALUE) CloseHandle(wake);
+  // The thread may be between two pipes when we knock: knock until it has ended.
+  while (!finished_) {
+    HANDLE wake = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (wake != INVALID_HANDLE_VALUE)
+      CloseHandle(wake);
+    else
+      Sleep(1);
+  }
   thread_.join();
 }
 
 void ControlPipeServer::Serve() {
+  ServeClients();
+  finished_ = true;
+}
+
+void ControlPipeServer::ServeClients() {
   while (!stopping_) {
     // One instance: a second process using the same name gets no pipe and
     // therefore no control channel, instead of answering for the first.

@@ -19,9 +19,11 @@ class ControlPipeServer {
 
  private:
   void Serve();
+  void ServeClients();
   std::string name_;
   Handler handler_;
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> finished_{false};
   std::thread thread_;
 };
 
