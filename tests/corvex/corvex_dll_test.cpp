@@ -233,4 +233,24 @@ TEST_F(CorvexDll, ToolReportsWhenNoKeyboardRuns) {
   EXPECT_NE(run.output.find("no simulated keyboard"), std::string::npos) << run.output;
 }
 
+class CorvexDllKeyboardAbsent : public CorvexDll {
+ protected:
+  static void SetUpTestSuite() {
+    _putenv_s("TAVREL_KEYBOARD_PRESENT", "0");
+    CorvexDll::SetUpTestSuite();
+  }
+  static void TearDownTestSuite() {
+    CorvexDll::TearDownTestSuite();
+    _putenv_s("TAVREL_KEYBOARD_PRESENT", "");
+  }
+};
+
+TEST_F(CorvexDllKeyboardAbsent, ArrivesWhenPluggedFromTheTool) {
+  Read(kVendor, 0x4354524C);
+  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
+  ASSERT_EQ(RunTool("plug").exitCode, 0u);
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 1; }));
+  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
+}
+
 }  // namespace
