@@ -7,9 +7,11 @@
 namespace tavrel::test {
 
 TempFolder::TempFolder(const std::wstring& name) {
+  static int counter = 0;
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);
-  path_ = std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  path_ = std::wstring(temp) + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+          std::to_wstring(++counter) + L"\\";
   CreateDirectoryW(path_.c_str(), nullptr);
 }
 
@@ -30,6 +32,14 @@ void TempFolder::WriteUtf16(const std::wstring& name, const std::wstring& text) 
   DWORD written = 0;
   WriteFile(file, &bom, sizeof bom, &written, nullptr);
   WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
+  CloseHandle(file);
+}
+
+void TempFolder::WriteText(const std::wstring& name, const std::string& ascii) const {
+  HANDLE file = CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD written = 0;
+  WriteFile(file, ascii.data(), static_cast<DWORD>(ascii.size()), &written, nullptr);
   CloseHandle(file);
 }
 

@@ -20,8 +20,10 @@ class TempFolder {
   explicit TempFolder(const std::wstring& name);
   ~TempFolder();
   const std::wstring& Path() const { return path_; }  // with trailing separator
+  std::wstring File(const std::wstring& name) const { return path_ + name; }
   // Writes UTF-16LE with a BOM, as the language files are stored.
   void WriteUtf16(const std::wstring& name, const std::wstring& text) const;
+  void WriteText(const std::wstring& name, const std::string& ascii) const;
 
  private:
   std::wstring path_;

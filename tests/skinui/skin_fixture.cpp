@@ -1,7 +1,5 @@
 #include "skin_fixture.h"
 
-#include <shellapi.h>
-
 #include <vector>
 
 namespace tavrel::test {
@@ -36,32 +34,6 @@ void WriteBmp(const std::wstring& path, int width, int height,
   WriteFile(out, &file, sizeof file, &written, nullptr);
   WriteFile(out, &info, sizeof info, &written, nullptr);
   WriteFile(out, pixels.data(), info.biSizeImage, &written, nullptr);
-  CloseHandle(out);
-}
-
-SkinFolder::SkinFolder() {
-  static int counter = 0;
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  path_ = std::wstring(temp) + L"frame-skin-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-          std::to_wstring(++counter) + L"\\";
-  CreateDirectoryW(path_.c_str(), nullptr);
-}
-
-SkinFolder::~SkinFolder() {
-  std::wstring from = path_.substr(0, path_.size() - 1);
-  from.push_back(L'\0');
-  SHFILEOPSTRUCTW op{};
-  op.wFunc = FO_DELETE;
-  op.pFrom = from.c_str();
-  op.fFlags = FOF_NO_UI;
-  SHFileOperationW(&op);
-}
-
-void SkinFolder::WriteText(const std::wstring& name, const std::string& ascii) const {
-  HANDLE out = CreateFileW(File(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(out, ascii.data(), static_cast<DWORD>(ascii.size()), &written, nullptr);
   CloseHandle(out);
 }
 

@@ -71,7 +71,7 @@ class SkinnedWindowTest : public testing::Test {
     return r;
   }
 
-  test::SkinFolder skin_;
+  test::TempFolder skin_{L"frame-skin"};
   std::unique_ptr<TestSkinDialog> dialog_;
 };
 
@@ -355,7 +355,7 @@ class SelfClosingDialog : public CBaseDialog {
 };
 
 TEST(SkinnedDialogModal, EachShowingLoadsThePicturesAndOkReleasesThem) {
-  test::SkinFolder skin;
+  test::TempFolder skin(L"frame-skin");
   test::WriteBmp(skin.File(L"bg.bmp"), 64, 48, [](int x, int y) { return RGB(x, y, 1); });
   skin.WriteText(L"Test.ini", "[SCREEN]\r\nMain=bg.bmp\r\n");
   SelfClosingDialog dialog(kTestTemplate, nullptr, skin.File(L"Test.ini"), skin.Path());
@@ -369,7 +369,7 @@ TEST(SkinnedDialogModal, EachShowingLoadsThePicturesAndOkReleasesThem) {
 }
 
 TEST(PictureSurfaceTest, UndecodablePictureLeavesABlankSurface) {
-  test::SkinFolder folder;
+  test::TempFolder folder(L"frame-picture");
   folder.WriteText(L"broken.jpg", "not a picture");
   HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);

@@ -61,7 +61,7 @@ TEST(TrayIcon, IsAddedAgainWhenTheShellRestarts) {
 // Injects real mouse input, so the test list runs it alone (see CMakeLists.txt).
 TEST(SkinnedDialogInput, DraggingAnywhereMovesTheWindow) {
   if (!std::getenv("TAVREL_INPUT_TESTS")) GTEST_SKIP() << "runs alone from the test list";
-  test::SkinFolder skin;
+  test::TempFolder skin(L"frame-skin");
   test::WriteBmp(skin.File(L"bg.bmp"), 200, 150, [](int x, int y) { return RGB(x, y, 90); });
   skin.WriteText(L"Test.ini", "[SCREEN]\r\nMain=bg.bmp\r\n");
   CBaseDialog dialog(300, nullptr, skin.File(L"Test.ini"), skin.Path());
