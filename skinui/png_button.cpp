@@ -217,6 +217,11 @@ LRESULT CPngButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       hover_ = tracking_ = false;
       Redraw();
       return 0;
+    case WM_DESTROY:
+      // The tooltip is owned by the button and goes with it.
+      if (tooltip_) DestroyWindow(tooltip_);
+      tooltip_ = nullptr;
+      break;
     default:
       break;
   }
