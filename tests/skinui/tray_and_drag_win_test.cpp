@@ -100,3 +100,55 @@ TEST(SkinnedDialogInput, DraggingAnywhereMovesTheWindow) {
 
 }  // namespace
 }  // namespace tavrel
+
+namespace tavrel {
+namespace {
+
+// A skinned window without its pictures cannot be drawn: the process ends at
+// once with exit code 0. The child runs in a process of its own and ends with
+// 7 if it survives the window's initialisation.
+TEST(SkinnedDialogChild, OpensWithoutPicture) {
+  const char* skinFile = std::getenv("TAVREL_CHILD_SKIN_FILE");
+  if (!skinFile) GTEST_SKIP() << "runs only as the child of EndsTheProcessQuietlyWithoutItsPictures";
+  const std::wstring file(skinFile, skinFile + strlen(skinFile));
+  CBaseDialog dialog(300, nullptr, file, file.substr(0, file.find_last_of(L'\\') + 1));
+  dialog.Create();
+  ExitProcess(7);
+}
+
+DWORD RunChildWithSkin(const std::wstring& skinFile) {
+  SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", skinFile.c_str());
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=SkinnedDialogChild.*";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  const BOOL started =
+      CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", nullptr);
+  if (!started) return 0xFFFF;
+  WaitForSingleObject(pi.hProcess, 60000);
+  DWORD code = 0xFFFF;
+  GetExitCodeProcess(pi.hProcess, &code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return code;
+}
+
+TEST(SkinnedDialogMissingPictures, EndsTheProcessQuietly) {
+  test::TempFolder skin(L"frame-missing");
+  test::WriteBmp(skin.File(L"bg.bmp"), 40, 30, [](int, int) { return RGB(10, 20, 30); });
+  skin.WriteText(L"Complete.ini", "[SCREEN]\r\nMain=bg.bmp\r\n");
+  skin.WriteText(L"NoMain.ini", "[SCREEN]\r\n");
+  skin.WriteText(L"MissingMain.ini", "[SCREEN]\r\nMain=gone.bmp\r\n");
+  skin.WriteText(L"MissingMask.ini", "[SCREEN]\r\nMain=bg.bmp\r\nMask=gone.bmp\r\n");
+  skin.WriteText(L"NotAPicture.ini", "[SCREEN]\r\nMain=Complete.ini\r\n");
+  EXPECT_EQ(RunChildWithSkin(skin.File(L"Complete.ini")), 7u);  // the child does survive with pictures
+  for (const wchar_t* name : {L"NoMain.ini", L"MissingMain.ini", L"MissingMask.ini", L"NotAPicture.ini"}) {
+    EXPECT_EQ(RunChildWithSkin(skin.File(name)), 0u) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tavrel
