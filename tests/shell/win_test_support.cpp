@@ -1,8 +1,6 @@
 #include "win_test_support.h"
 
-#include <shlwapi.h>
-
-#include <vector>
+#include <shellapi.h>
 
 namespace tavrel::test {
 
