@@ -30,9 +30,8 @@ class CApplication {
   void SetInstance(HINSTANCE instance) { instance_ = instance; }
 
   // The application title: string resource 57344 (the executable name when the
-  // resource is missing). SetTitle overrides it.
+  // resource is missing).
   const std::wstring& Title();
-  void SetTitle(const std::wstring& title) { title_ = title; }
 
   // Per-application profile strings live under HKCU\Software\<name>\<title>.
   void SetRegistryKey(const std::wstring& name) { registryKey_ = name; }

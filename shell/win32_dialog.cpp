@@ -1,7 +1,5 @@
 #include "shell/win32_dialog.h"
 
-#include <vector>
-
 #include "shell/app_object.h"
 #include "shell/win32_control.h"
 
@@ -70,14 +68,6 @@ HWND CDialog::GetDlgItem(int id) const { return m_hWnd ? ::GetDlgItem(m_hWnd, id
 
 bool CDialog::Bind(int id, CControl& control) { return control.Attach(GetDlgItem(id)); }
 
-std::wstring CDialog::GetItemText(int id) const {
-  HWND item = GetDlgItem(id);
-  if (!item) return {};
-  std::vector<wchar_t> buffer(GetWindowTextLengthW(item) + 1, L'\0');
-  GetWindowTextW(item, buffer.data(), static_cast<int>(buffer.size()));
-  return buffer.data();
-}
-
 void CDialog::SetItemText(int id, const std::wstring& text) const {
   if (m_hWnd) SetDlgItemTextW(m_hWnd, id, text.c_str());
 }
@@ -110,7 +100,6 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     self->m_hWnd = nullptr;
-    self->OnDestroyed();
   }
   return result;
 }

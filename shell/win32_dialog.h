@@ -25,13 +25,10 @@ class CDialog {
 
   HWND GetSafeHwnd() const { return m_hWnd; }
   operator HWND() const { return m_hWnd; }
-  UINT TemplateId() const { return templateId_; }
-  bool IsModal() const { return modal_; }
 
   HWND GetDlgItem(int id) const;
   // Control binding: the control object takes over the dialog's control `id`.
   bool Bind(int id, CControl& control);
-  std::wstring GetItemText(int id) const;
   void SetItemText(int id, const std::wstring& text) const;
 
  protected:
@@ -45,8 +42,6 @@ class CDialog {
   // Any other message. Return true when handled; `result` is the message's
   // result (for WM_CTLCOLOR* the brush).
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-  // Called after the window is gone (modeless or modal).
-  virtual void OnDestroyed() {}
 
   HWND m_hWnd = nullptr;
   HWND parent_ = nullptr;

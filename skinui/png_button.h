@@ -44,11 +44,6 @@ class CPngButton : public CControl {
   void SetTooltipText(const std::wstring& text, bool activate);
   void SetPaintCallback(PaintCallback callback) { paintCallback_ = callback; }
 
-  // The state the next paint shows.
-  ButtonLook CurrentLook() const;
-  bool IsSelected() const { return selected_; }
-  bool IsHover() const { return hover_; }
-  POINT Origin() const { return POINT{originX_, originY_}; }
   HWND Tooltip() const { return tooltip_; }
 
   // Paints the button now (what every owner-draw request does).
@@ -59,6 +54,8 @@ class CPngButton : public CControl {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // The state a paint shows, by precedence.
+  ButtonLook CurrentLook() const;
   void Redraw();
   void RecreateTooltip();
   void EnsureTool();

@@ -21,13 +21,12 @@ class CTrayIcon {
   bool SetTooltipText(const std::wstring& tooltip);
   void RemoveIcon();
   bool Exists() const { return added_; }
-  HICON Icon() const { return icon_; }
 
-  // Adds the icon again (what TaskbarCreated triggers).
-  bool Readd();
   static UINT TaskbarCreatedMessage();
 
  private:
+  // Adds the icon again (what TaskbarCreated triggers).
+  bool Readd();
   bool Notify(DWORD action);
   static LRESULT CALLBACK ListenerProc(HWND, UINT, WPARAM, LPARAM);
 
