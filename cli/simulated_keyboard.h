@@ -6,6 +6,7 @@
 #include <string>
 
 #include "device/device_link.h"
+#include "device/headless_window.h"
 #include "model/program_state.h"
 
 namespace tavrel::cli {
@@ -31,21 +32,9 @@ class SimulatedKeyboard {
  private:
   explicit SimulatedKeyboard(std::string tracePath) : tracePath_(std::move(tracePath)) {}
 
-  class QuietWindow : public device::MainWindowPort {
-   public:
-    void SendToWindow(uint32_t, uint32_t) override {}
-    void PostToWindow(uint32_t, uint32_t) override {}
-    void StartTimer(uint32_t, uint32_t) override {}
-    void SetTrayIcon(int, int) override {}
-    void HideWindow() override {}
-    bool IsInitialised() const override { return true; }
-    void ShowGKeyBank() override {}
-    void ShowMessageBox(std::string_view) override {}
-  };
-
   std::string tracePath_;
   ProgramState state_;
-  QuietWindow window_;
+  device::HeadlessWindow window_;
   std::unique_ptr<device::DeviceLink> link_;
 };
 

@@ -12,13 +12,6 @@ void SetMatrix(uint8_t out[3], uint8_t a, uint8_t b, uint8_t c) {
   out[0] = a, out[1] = b, out[2] = c;
 }
 
-uint8_t MacroPositionOf(const std::vector<MacroRecord>& macros, uint32_t id) {
-  for (size_t i = 0; i < macros.size(); ++i) {
-    if (macros[i].id == id) return static_cast<uint8_t>(i);
-  }
-  return 0;  // the keyboard then plays the first macro
-}
-
 void SingleKeyMatrix(KeyCode code, uint8_t out[3]) {
   if (const uint8_t bit = ModifierMaskOfCode(code)) return SetMatrix(out, 2, 1, bit);
   switch (code) {
@@ -77,7 +70,7 @@ void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3],
     case kKindDisabled:
     case kKindText: return SetMatrix(out, 0, 0, 0);
     case kKindSingleKey: return SingleKeyMatrix(static_cast<KeyCode>(entry.value), out);
-    case kKindMacro: return SetMatrix(out, 5, 1, MacroPositionOf(macros, entry.value));
+    case kKindMacro: return SetMatrix(out, 5, 1, uint8_t(MacroPositionById(macros, entry.value)));
     case kKindMacroStop: return SetMatrix(out, 5, 2, 0);
     case kKindMultimedia: {
       const uint16_t usage = entry.value < kMultimediaCount ? kMultimediaTable[entry.value].consumerUsage : 0;

@@ -79,9 +79,9 @@ void FreeRecord(ProfileRecord& record) {
   std::vector<TextSlot>().swap(record.strings);
 }
 
-int MacroPositionById(const ProfileRecord& record, uint16_t id) {
-  for (size_t i = 0; i < record.macros.size(); ++i) {
-    if (record.macros[i].id == id) return int(i);
+int MacroPositionById(const std::vector<MacroRecord>& macros, uint32_t id) {
+  for (size_t i = 0; i < macros.size(); ++i) {
+    if (macros[i].id == id) return int(i);
   }
   return 0;
 }

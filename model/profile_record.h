@@ -138,8 +138,9 @@ void BuildDefaultRecord(ProfileRecord& record);
 // Releases every part of the record.
 void FreeRecord(ProfileRecord& record);
 
-// Position in the macro table of the macro with that id; 0 when none has it.
-int MacroPositionById(const ProfileRecord& record, uint16_t id);
+// Position in the macro table of the macro with that id; 0 when none has it
+// (the keyboard then plays the first macro). The id is a key entry's value.
+int MacroPositionById(const std::vector<MacroRecord>& macros, uint32_t id);
 
 // Sets the file header's counts and flag and its checksum from the record.
 void FillFileHeader(HeaderArea& area, uint16_t macroCount, uint32_t stringBytes, uint8_t flag);

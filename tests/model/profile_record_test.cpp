@@ -72,9 +72,10 @@ TEST(ProfileRecord, MacroById) {
   record.macros[0].id = 3;
   record.macros[1].id = 7;
   record.macros[2].id = 1;
-  EXPECT_EQ(MacroPositionById(record, 7), 1);
-  EXPECT_EQ(MacroPositionById(record, 1), 2);
-  EXPECT_EQ(MacroPositionById(record, 9), 0);  // unknown ids play the first macro
+  EXPECT_EQ(MacroPositionById(record.macros, 7), 1);
+  EXPECT_EQ(MacroPositionById(record.macros, 1), 2);
+  EXPECT_EQ(MacroPositionById(record.macros, 9), 0);  // unknown ids play the first macro
+  EXPECT_EQ(MacroPositionById(record.macros, 0x10007), 0);  // the whole value must match
 }
 
 TEST(ProfileRecord, StringBytesCountTerminators) {
