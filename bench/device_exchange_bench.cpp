@@ -6,7 +6,6 @@
 //  - a 512-byte key-table write with 1 ms per report against its floor.
 #include <chrono>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "corvex/simulated_service.h"
@@ -102,11 +101,6 @@ int main() {
   const double floorMs = 10 * 1.0;  // ten reports, 1 ms each
   std::printf("512-byte key-table write, 1 ms per report: %.2f ms, floor %.0f ms, ratio %.3f (goal <= 1.05)\n",
               ms, floorMs, ms / floorMs);
-  // What ten 1 ms sleeps really take on this machine now: the simulator's part of the above.
-  const auto sleepStart = Clock::now();
-  for (int i = 0; i < 10 * writes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const double sleptMs = std::chrono::duration<double, std::milli>(Clock::now() - sleepStart).count() / writes;
-  std::printf("  ten 1 ms sleeps here take %.2f ms; write / slept floor = %.3f\n", sleptMs, ms / sleptMs);
   service.Keyboard().SetLatency(std::chrono::milliseconds(0));
   return 0;
 }

@@ -58,9 +58,7 @@ std::string KeyButtonSkinKey(const KeyButton& button) {
 }
 
 std::string GKeySkinKey(int gKeyNumber) {
-  char key[16];
-  std::snprintf(key, sizeof key, "FUNC_G%d", gKeyNumber + 1);
-  return key;
+  return "FUNC_G" + std::to_string(gKeyNumber + 1);
 }
 
 }  // namespace tavrel::mainwnd

@@ -140,9 +140,11 @@ void CTavrelDlg::SetWindowMarkerAndStyles() {
 
 void CTavrelDlg::RegisterSessionNotification() {
   using Register = BOOL(WINAPI*)(HWND, DWORD);
-  HMODULE wts = LoadLibraryW(L"wtsapi32.dll");
+  // From the system folder only, never from the current folder.
+  HMODULE wts = LoadLibraryExW(L"wtsapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!wts) return;
-  if (auto registerSession = reinterpret_cast<Register>(GetProcAddress(wts, "WTSRegisterSessionNotification"))) {
+  FARPROC found = GetProcAddress(wts, "WTSRegisterSessionNotification");
+  if (auto registerSession = reinterpret_cast<Register>(reinterpret_cast<void (*)()>(found))) {
     registerSession(m_hWnd, 0 /* this session only */);
   }
 }

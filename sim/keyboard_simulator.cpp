@@ -53,6 +53,17 @@ bool KeyboardOwnsSetting(size_t index) {
   return index == kSettingsMacroCapacity || index >= kFirstKeyboardOwnedSetting;
 }
 
+// A USB endpoint keeps its frame time exactly, while the system's sleep
+// overshoots by a tenth of a millisecond or more: sleep most of the time and
+// yield through the last stretch.
+void WaitLikeAnEndpoint(std::chrono::milliseconds time) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + time;
+  constexpr auto kSpinStretch = microseconds(300);
+  if (time > kSpinStretch) std::this_thread::sleep_for(time - kSpinStretch);
+  while (steady_clock::now() < deadline) std::this_thread::yield();
+}
+
 }  // namespace
 
 uint16_t ReportChecksum(const Report& report) {
@@ -63,7 +74,7 @@ uint16_t ReportChecksum(const Report& report) {
 
 KeyboardSimulator::KeyboardSimulator(const KeyMap& factoryKeyMap)
     : memory_(FactoryNewKeyboard(factoryKeyMap)),
-      sleep_([](std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }) {}
+      sleep_(WaitLikeAnEndpoint) {}
 
 void KeyboardSimulator::ResetToFactory(const KeyMap& factoryKeyMap) {
   std::lock_guard<std::mutex> hold(lock_);

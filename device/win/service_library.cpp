@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <type_traits>
 
 #include "device/device_link.h"
 
@@ -35,21 +36,21 @@ std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPa
       return std::nullopt;
     }
   }
-  auto bind = [&](const char* name) {
-    for (int i = 0; i < 12; ++i)
-      if (std::strcmp(service::kExportNames[i], name) == 0) return exports[i];
-    return FARPROC{};
+  // Through a plain function pointer type: the exports' real types are ours to say.
+  auto bind = [&](auto& function, const char* name) {
+    for (int i = 0; i < 12; ++i) {
+      if (std::strcmp(service::kExportNames[i], name) == 0)
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            reinterpret_cast<void (*)()>(exports[i]));
+    }
   };
   service::ServiceApi api;
-  api.Init = reinterpret_cast<service::InitFn>(bind("Init"));
-  api.RequestGetDeviceCount =
-      reinterpret_cast<service::RequestGetDeviceCountFn>(bind("RequestGetDeviceCount"));
-  api.RequestAsyncRead = reinterpret_cast<service::RequestAsyncReadFn>(bind("RequestAsyncRead"));
-  api.RequestStatusWrite =
-      reinterpret_cast<service::RequestStatusWriteFn>(bind("RequestStatusWrite"));
-  api.RequestWriteOne = reinterpret_cast<service::RequestWriteOneFn>(bind("RequestWriteOne"));
-  api.DeleteRequestFromUnitId =
-      reinterpret_cast<service::DeleteRequestFromUnitIdFn>(bind("DeleteRequestFromUnitId"));
+  bind(api.Init, "Init");
+  bind(api.RequestGetDeviceCount, "RequestGetDeviceCount");
+  bind(api.RequestAsyncRead, "RequestAsyncRead");
+  bind(api.RequestStatusWrite, "RequestStatusWrite");
+  bind(api.RequestWriteOne, "RequestWriteOne");
+  bind(api.DeleteRequestFromUnitId, "DeleteRequestFromUnitId");
   if (!InitialiseService(api)) {
     FreeLibrary(library);
     return std::nullopt;

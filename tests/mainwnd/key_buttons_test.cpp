@@ -43,7 +43,9 @@ TEST(KeyButtons, ResolvesKeysAndGKeysByBank) {
     EXPECT_EQ(KeySlotOfButton(c.controlId, true), c.slotBankB) << c.controlId;
     if (c.skinKey) {
       for (const KeyButton& button : kKeyButtons) {
-        if (button.controlId == c.controlId) EXPECT_EQ(KeyButtonSkinKey(button), c.skinKey);
+        if (button.controlId == c.controlId) {
+          EXPECT_EQ(KeyButtonSkinKey(button), c.skinKey);
+        }
       }
     }
   }

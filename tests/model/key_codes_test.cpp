@@ -132,8 +132,9 @@ TEST(KeyCodes, VirtualKeyTableChoices) {
   // Outside the choices, the table is the inverse of the primary VK column.
   for (int vk = 0; vk < 256; ++vk) {
     const uint8_t slot = SlotOfVirtualKey(uint8_t(vk));
-    if (slot && vk != 0x10 && vk != 0x11 && vk != 0x12 && vk != 0x8B && vk != 0x8C && vk != 0x9C && vk != 0x9D)
+    if (slot && vk != 0x10 && vk != 0x11 && vk != 0x12 && vk != 0x8B && vk != 0x8C && vk != 0x9C && vk != 0x9D) {
       EXPECT_EQ(DescriptorOfSlot(slot).primaryVk, vk) << std::hex << vk;
+    }
   }
 }
 
