@@ -58,7 +58,9 @@ std::string KeyButtonSkinKey(const KeyButton& button) {
 }
 
 std::string GKeySkinKey(int gKeyNumber) {
-  return "FUNC_G" + std::to_string(gKeyNumber + 1);
+  char key[24];
+  std::snprintf(key, sizeof key, "FUNC_G%d", gKeyNumber + 1);
+  return key;
 }
 
 }  // namespace tavrel::mainwnd
