@@ -21,7 +21,7 @@ export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;winemenubuilder.
 xvfb_pid=
 program_pid=
 cleanup() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null || true
   if [ -n "$xvfb_pid" ]; then
     "$WINESERVER" -k >/dev/null 2>&1 || true
     kill "$xvfb_pid" 2>/dev/null || true

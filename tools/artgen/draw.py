@@ -116,7 +116,8 @@ def _face_colours(state):
     if state in ("down", "pressed"):
         return ORANGE, ORANGE, ORANGE_DARK, (255, 255, 255)
     if state == "selected":
-        return (90, 145, 255), (46, 96, 210), BLUE_DARK, (255, 255, 255)
+        # Dark inside a bright edge: the program writes selected captions in blue.
+        return (90, 145, 255), (34, 44, 68), (24, 32, 52), (255, 255, 255)
     if state == "disabled":
         return (58, 62, 70), GREY_FACE, GREY_FACE, GREY_TEXT
     return CAP_EDGE, CAP_TOP, CAP, LEGEND
