@@ -46,6 +46,7 @@ void SimulatedService::Unplug() {
     if (presence_ == 0) return;
     presence_ = 0;
   }
+  if (keyboard_->PowerDown()) SaveState();  // a session left open by the unplug
   Enqueue([this] { DeliverPresence(0); });
 }
 

@@ -292,6 +292,14 @@ bool KeyboardSimulator::TakeUnsavedChanges() {
   return unsaved;
 }
 
+bool KeyboardSimulator::PowerDown() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    writeSession_ = false;
+  }
+  return TakeUnsavedChanges();
+}
+
 bool KeyboardSimulator::SaveState(const std::string& path) const {
   KeyboardMemory copy;
   {

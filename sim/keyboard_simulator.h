@@ -95,6 +95,9 @@ class KeyboardSimulator {
   bool LoadState(const std::string& path);  // false: file missing or not valid
   // True once for changes that no Outcome::saveNow announced yet (shutdown).
   bool TakeUnsavedChanges();
+  // The keyboard lost its power: a write session it had open ends with it, so
+  // later writes are settled one by one again. As TakeUnsavedChanges.
+  bool PowerDown();
 
  private:
   struct Faults {

@@ -213,6 +213,17 @@ TEST_F(SimulatedServiceTest, WritesAreSavedToTheStateFile) {
   send(CommandReport(8, 1, 514, {0xCC}));
   service.Shutdown();
   EXPECT_EQ(saved(514), 0xCC);
+
+  // Pulled out inside a session: the session ends with the keyboard, its writes
+  // are kept, and after the next arrival a lone write is saved at once again.
+  send(CommandReport(1, 0, 0));
+  send(CommandReport(8, 1, 515, {0xDD}));
+  service.Unplug();
+  service.WaitUntilIdle();
+  EXPECT_EQ(saved(515), 0xDD);
+  service.Plug();
+  send(CommandReport(8, 1, 516, {0xEE}));
+  EXPECT_EQ(saved(516), 0xEE);
   std::filesystem::remove(path);
 }
 
