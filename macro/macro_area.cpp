@@ -125,7 +125,8 @@ DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const TextSo
     if (offset + kBlockHeaderBytes > bytes) return result;
     const size_t actions = ReadU16(area + offset);
     const size_t nameUnits = area[offset + 3];
-    if (actions > kMaxActions || nameUnits > kMaxNameUnits ||
+    // A name longer than a record holds is cut below, not taken as damage.
+    if (actions > kMaxActions ||
         offset + kBlockHeaderBytes + kActionBytes * actions + 2 * nameUnits > bytes) {
       return result;
     }

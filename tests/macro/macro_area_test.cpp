@@ -193,6 +193,29 @@ TEST(MacroAreaDecode, DamagedAreasStopAtTheDamage) {
   }
 }
 
+// The name length byte reaches 255 while a record holds 249 units and the
+// terminator: a longer name is cut, and the macros after it still decode.
+TEST(MacroAreaDecode, NameLongerThanARecordHoldsIsCut) {
+  const std::vector<MacroRecord> macros = {Macro(u"", {{0, kKeyA, 0}}), Macro(u"next", {})};
+  std::vector<uint8_t> area = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withNames, true);
+  const size_t first = U16(area, 16), nameAt = first + 4 + 4;
+  area.insert(area.begin() + nameAt, 2 * 255, 0);
+  for (size_t u = 0; u < 255; ++u) area[nameAt + 2 * u] = uint8_t('a' + u % 26);
+  area[first + 3] = 255;
+  const uint16_t second = uint16_t(U16(area, 18) + 2 * 255);
+  area[18] = uint8_t(second), area[19] = uint8_t(second >> 8);
+  area[2] = uint8_t(area.size()), area[3] = uint8_t(area.size() >> 8);
+  testing::FakeTexts texts;
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  EXPECT_TRUE(decoded.intact);
+  ASSERT_EQ(decoded.macros.size(), 2u);
+  const std::u16string name(decoded.macros[0].name);
+  EXPECT_EQ(name.size(), size_t{kMacroNameUnits - 1});
+  EXPECT_EQ(name.substr(0, 3), u"abc");
+  EXPECT_EQ(decoded.macros[0].actions[0].keyCode, kKeyA);
+  EXPECT_EQ(std::u16string(decoded.macros[1].name), u"next");
+}
+
 TEST(MacroAreaHeader, LengthFromTheAreasOwnHeader) {
   const std::vector<uint8_t> area = EncodeMacroArea({Macro(u"ab", std::vector<MacroAction>(3))}, 38, true);
   EXPECT_EQ(MacroAreaLengthFromHeader(area.data(), area.size()), 38u);
