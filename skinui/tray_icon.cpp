@@ -38,6 +38,7 @@ bool CTrayIcon::Create(HWND owner, UINT callbackMessage, const std::wstring& too
     if (listener_) SetWindowLongPtrW(listener_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   TaskbarCreatedMessage();
+  wanted_ = true;
   return Notify(NIM_ADD);
 }
 
@@ -52,13 +53,18 @@ bool CTrayIcon::SetTooltipText(const std::wstring& tooltip) {
 }
 
 void CTrayIcon::RemoveIcon() {
+  wanted_ = false;
   if (added_) Notify(NIM_DELETE);
   added_ = false;
 }
 
 bool CTrayIcon::Readd() {
-  if (!owner_) return false;
-  return Notify(NIM_ADD);
+  if (!owner_ || !wanted_) return false;
+  // The shell refuses to add an icon it still shows; that one stays ours.
+  const bool shown = added_;
+  const bool ok = Notify(NIM_ADD);
+  added_ = ok || shown;
+  return added_;
 }
 
 bool CTrayIcon::Notify(DWORD action) {
@@ -79,7 +85,7 @@ bool CTrayIcon::Notify(DWORD action) {
 LRESULT CALLBACK CTrayIcon::ListenerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == TaskbarCreatedMessage()) {
     auto* self = reinterpret_cast<CTrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self && self->added_) self->Readd();
+    if (self) self->Readd();
     return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -25,7 +25,7 @@ class CTrayIcon {
   static UINT TaskbarCreatedMessage();
 
  private:
-  // Adds the icon again (what TaskbarCreated triggers).
+  // Adds the icon again when it is wanted (what TaskbarCreated triggers).
   bool Readd();
   bool Notify(DWORD action);
   static LRESULT CALLBACK ListenerProc(HWND, UINT, WPARAM, LPARAM);
@@ -37,6 +37,9 @@ class CTrayIcon {
   HICON icon_ = nullptr;
   std::wstring tooltip_;
   bool added_ = false;
+  // Between Create and RemoveIcon: the icon belongs in the notification area,
+  // even while the shell refuses it (no taskbar yet).
+  bool wanted_ = false;
 };
 
 }  // namespace tavrel

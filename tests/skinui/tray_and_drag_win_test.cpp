@@ -59,6 +59,44 @@ TEST(TrayIcon, IsAddedAgainWhenTheShellRestarts) {
 }
 
 // Injects real mouse input, so the test list runs it alone (see CMakeLists.txt).
+// At logon the program may start before the taskbar exists: the first add
+// fails, and the icon must appear once the taskbar announces itself.
+TEST(TrayIcon, IconTheShellRefusedIsAddedWhenTheTaskbarComes) {
+  HWND owner = CreateWindowW(L"STATIC", L"tray owner", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+  const UINT id = 141;
+  // An icon already registered under the same owner and id makes the shell refuse the add.
+  NOTIFYICONDATAW blocker{};
+  blocker.cbSize = sizeof blocker;
+  blocker.hWnd = owner;
+  blocker.uID = id;
+  blocker.uFlags = NIF_ICON;
+  blocker.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &blocker));
+  {
+    CTrayIcon icon;
+    ASSERT_FALSE(icon.Create(owner, WM_APP + 1, L"Keyboard", LoadIconW(nullptr, IDI_APPLICATION), id));
+    EXPECT_FALSE(icon.Exists());
+    Shell_NotifyIconW(NIM_DELETE, &blocker);
+    ASSERT_FALSE(IconIsThere(owner, id));
+
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
+                        2000, &ignored);
+    EXPECT_TRUE(icon.Exists());
+    EXPECT_TRUE(IconIsThere(owner, id));
+
+    // A second announcement while the icon is still there changes nothing:
+    // the icon stays known and is removed at the end.
+    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
+                        2000, &ignored);
+    EXPECT_TRUE(icon.Exists());
+    icon.RemoveIcon();
+  }
+  EXPECT_FALSE(IconIsThere(owner, id));
+  DestroyWindow(owner);
+}
+
 TEST(SkinnedDialogInput, DraggingAnywhereMovesTheWindow) {
   if (!std::getenv("TAVREL_INPUT_TESTS")) GTEST_SKIP() << "runs alone from the test list";
   test::TempFolder skin(L"frame-skin");
