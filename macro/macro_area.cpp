@@ -119,8 +119,10 @@ DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const TextSo
   const size_t n = ReadU16(area + 4);
   if (kMacroAreaHeaderBytes + 2 * n > bytes) return result;
   const std::u16string prefix = texts.Text("MACRO_NEW_PREFIX");
-  result.macros.reserve(n);
+  result.macros.reserve(std::min<size_t>(n, kMaxMacros));
+  // A record holds at most 100 macros: an area announcing more is damaged.
   for (size_t i = 0; i < n; ++i) {
+    if (i == size_t{kMaxMacros}) return result;
     size_t offset = ReadU16(area + kMacroAreaHeaderBytes + 2 * i);
     if (offset + kBlockHeaderBytes > bytes) return result;
     const size_t actions = ReadU16(area + offset);

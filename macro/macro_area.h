@@ -42,7 +42,8 @@ void MacroMatrixOfCode(KeyCode code, uint8_t matrix[3]);
 struct DecodedMacroArea {
   std::vector<MacroRecord> macros;  // ids 1, 2, 3 ... in area order
   // False when the area ended or pointed outside itself before every macro it
-  // announces was read; `macros` then holds those read before the damage.
+  // announces was read, or announces more than a record holds; `macros` then
+  // holds those read before the damage.
   bool intact;
 };
 // Decodes an area as read from the keyboard; `bytes` is how many were read.

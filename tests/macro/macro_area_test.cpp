@@ -216,6 +216,17 @@ TEST(MacroAreaDecode, NameLongerThanARecordHoldsIsCut) {
   EXPECT_EQ(std::u16string(decoded.macros[1].name), u"next");
 }
 
+// A record holds at most 100 macros; an area announcing more is damaged.
+TEST(MacroAreaDecode, MoreMacrosThanARecordHoldsStopAtTheLimit) {
+  const std::vector<MacroRecord> macros(kMaxMacros + 1, Macro(u"", {}));
+  const std::vector<uint8_t> area = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withoutNames, false);
+  testing::FakeTexts texts;
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  EXPECT_FALSE(decoded.intact);
+  ASSERT_EQ(decoded.macros.size(), size_t{kMaxMacros});
+  EXPECT_EQ(decoded.macros.back().id, kMaxMacros);
+}
+
 TEST(MacroAreaHeader, LengthFromTheAreasOwnHeader) {
   const std::vector<uint8_t> area = EncodeMacroArea({Macro(u"ab", std::vector<MacroAction>(3))}, 38, true);
   EXPECT_EQ(MacroAreaLengthFromHeader(area.data(), area.size()), 38u);
