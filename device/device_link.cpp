@@ -67,7 +67,7 @@ void DeviceLink::Start() {
   const int count = DeviceCount();
   if (count <= 0) state_.startHidden.store(true);
   const int presence = count > 0 ? count : 0;
-  StartWorker([this, presence] { RunConnectionWorker(presence); });
+  StartConnectionWorker(presence);
 }
 
 int DeviceLink::OnServiceEvent(service::Event* event) {
@@ -87,7 +87,7 @@ void DeviceLink::Dispatch(const service::Event& event) {
     answers_.Deliver(request.data, request.value);
   } else if (event.kind == service::kEventPresence && request.tag == kTagVendor) {
     const int presence = static_cast<int>(request.value);
-    StartWorker([this, presence] { RunConnectionWorker(presence); });
+    StartConnectionWorker(presence);
   }
 }
 
@@ -147,6 +147,14 @@ void DeviceLink::StartWorker(Work work) {
   } catch (const std::system_error&) {
     finish();  // no thread: the event is lost, as when the service drops it
   }
+}
+
+void DeviceLink::StartConnectionWorker(int presence) {
+  {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    pendingPresence_.push_back(presence);
+  }
+  StartWorker([this] { RunOldestConnectionWorker(); });
 }
 
 bool DeviceLink::WaitForWorkersFinished(uint64_t count, int timeoutMs) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <mutex>
 
 #include "device/answer_channel.h"
@@ -54,6 +55,10 @@ class DeviceLink {
 
   template <typename Work>
   void StartWorker(Work work);
+  // One worker per presence event; they take the events oldest first and one at a
+  // time, so that a quick removal and arrival end in the keyboard's real state.
+  void StartConnectionWorker(int presence);
+  void RunOldestConnectionWorker();
   void RunConnectionWorker(int presence);
   void RunTrayIconWorker(int mode);
   // Polls until the window is initialised; false when the link is going away.
@@ -71,6 +76,10 @@ class DeviceLink {
   uint32_t consumerHandle_ = 0;
   uint32_t vendorHandle_ = 0;
   uint32_t bankHandle_ = 0;
+
+  std::mutex connectionTurn_;
+  std::mutex pendingLock_;
+  std::deque<int> pendingPresence_;
 
   std::atomic<bool> trayWorkerBusy_{false};
   std::atomic<bool> stopping_{false};

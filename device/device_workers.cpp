@@ -19,6 +19,18 @@ bool DeviceLink::WaitForWindow() {
   }
 }
 
+void DeviceLink::RunOldestConnectionWorker() {
+  std::lock_guard<std::mutex> turn(connectionTurn_);
+  int presence = 0;
+  {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    if (pendingPresence_.empty()) return;
+    presence = pendingPresence_.front();
+    pendingPresence_.pop_front();
+  }
+  if (!stopping_.load()) RunConnectionWorker(presence);
+}
+
 void DeviceLink::RunConnectionWorker(int presence) {
   KeyboardMirror& mirror = state_.mirror;
   const int attached = mirror.attachState.load();

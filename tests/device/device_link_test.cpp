@@ -86,6 +86,35 @@ TEST_F(LinkTest, PresenceEqualToTheAttachStateChangesNothing) {
   EXPECT_TRUE(SentReports().empty());
 }
 
+// A worker slowed inside its window call while the next presence event comes in:
+// the events are still handled one after the other, in their order.
+TEST_F(LinkTest, QuickPresenceChangesAreHandledInTheirOrder) {
+  auto slowOn = [this](uint32_t slowMessage) {
+    window_.onSend = [slowMessage](uint32_t message, uint32_t) {
+      if (message == slowMessage) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+  };
+  StartAttached();
+  slowOn(kMsgCloseChildren);
+  sim::TheSimulatedService().Unplug();
+  sim::TheSimulatedService().Plug();
+  Settle(3);
+  EXPECT_EQ(state_.mirror.attachState.load(), 1);
+  EXPECT_EQ(window_.Calls(), (Calls{"send 18259 00000000", "hide", "tray 0 128",
+                                    "send 21586 50524F46", "tray 0 141"}));
+
+  window_.Forget();
+  slowOn(kMsgProfileRefresh);
+  sim::TheSimulatedService().Unplug();
+  sim::TheSimulatedService().Plug();
+  sim::TheSimulatedService().Unplug();
+  Settle(6);
+  EXPECT_EQ(state_.mirror.attachState.load(), 0);
+  const Calls calls = window_.Calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"send 18259 00000000", "hide", "tray 0 128"}));
+}
+
 TEST_F(LinkTest, RemovalForgetsTheActiveProfileClosesDialogsAndHides) {
   StartAttached();
   state_.activeProfile = 2;
