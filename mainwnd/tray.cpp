@@ -10,9 +10,12 @@
 namespace tavrel {
 namespace {
 
+// Shared icons are loaded once per size and never freed, so the icon changes of
+// a long session do not pile up handles.
 HICON LoadTrayIcon(int iconId) {
   return static_cast<HICON>(LoadImageW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(iconId), IMAGE_ICON,
-                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                       LR_SHARED));
 }
 
 void RetitleItem(HMENU menu, UINT command, const char* textKey) {
