@@ -148,6 +148,11 @@ int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record) {
     if (size - kHeaderAreaSize < macroBytes) return 0;
     loaded.macros.resize(macroCount);
     if (macroBytes != 0) std::memcpy(loaded.macros.data(), bytes + kHeaderAreaSize, macroBytes);
+    // Validation does not look inside macro records; the record never holds more
+    // actions than it has room for.
+    for (MacroRecord& macro : loaded.macros) {
+      if (macro.actionCount > kMaxActions) macro.actionCount = kMaxActions;
+    }
     const uint8_t* block = bytes + kHeaderAreaSize + macroBytes;
     // The string block is what the header says, as far as the file reaches.
     const size_t blockBytes = std::min<size_t>(loaded.header->file.stringBytes, size - kHeaderAreaSize - macroBytes);

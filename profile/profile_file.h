@@ -37,7 +37,8 @@ int ValidateProfileFile(const std::string& path, const TextSource& texts, StoreU
 // Replaces the record with the file's contents; 1 on success, 0 otherwise (the
 // record is then unchanged). Reads only the bytes given: a text whose offset
 // lies outside the string block or that has no terminator inside it is dropped,
-// the entry keeping its kind without a text.
+// the entry keeping its kind without a text. A macro's action count above
+// 2,000 is cut to 2,000.
 int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record);
 int LoadProfileFile(const std::string& path, ProfileRecord& record);
 

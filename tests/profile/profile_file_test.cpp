@@ -121,6 +121,23 @@ TEST(ProfileFile, RecordFileRecordRoundTrip) {
   EXPECT_EQ(loaded.StringBytes(), record.StringBytes());
 }
 
+// The validator does not look at macro records; the loaded record still holds
+// at most 2,000 actions per macro.
+TEST(ProfileFile, LoadedActionCountStaysWithinTheRecord) {
+  TempFolder folder;
+  ProfileRecord record = DefaultRecord();
+  record.macros = {NamedMacro(u"one", 1), NamedMacro(u"two", 2)};
+  record.macros[0].actionCount = 0xFFFF;
+  ASSERT_TRUE(WriteProfileFile(record, folder.File("a.tvp")));
+  ASSERT_EQ(CheckProfileFile(folder.File("a.tvp")).result, 1);
+
+  ProfileRecord loaded;
+  ASSERT_EQ(LoadProfileFile(folder.File("a.tvp"), loaded), 1);
+  ASSERT_EQ(loaded.macros.size(), 2u);
+  EXPECT_EQ(loaded.macros[0].actionCount, kMaxActions);
+  EXPECT_EQ(loaded.macros[1].actionCount, 1);
+}
+
 TEST(ProfileFile, FailedWriteKeepsThePreviousFile) {
   TempFolder folder;
   ProfileRecord record = DefaultRecord();
