@@ -82,7 +82,12 @@ bool WriteProfileFile(ProfileRecord& record, const std::string& path) {
   for (size_t i = 0; i < record.strings.size() && i < size_t{kEntryCount}; ++i) {
     const uint32_t length = TextBytes(record.strings[i]);
     KeyEntry& entry = record.header->entries[i];
-    if (length == 0 || offset + length > stringBytes || !KindCarriesText(entry.kind)) continue;
+    if (!KindCarriesText(entry.kind)) continue;
+    if (length == 0 || offset + length > stringBytes) {
+      // No text to pack: point past the block so no other entry's text is read back.
+      entry.value = stringBytes;
+      continue;
+    }
     std::memcpy(block.data() + offset, record.strings[i]->c_str(), length);
     entry.value = offset;
     offset += length;

@@ -121,6 +121,24 @@ TEST(ProfileFile, RecordFileRecordRoundTrip) {
   EXPECT_EQ(loaded.StringBytes(), record.StringBytes());
 }
 
+// An entry of kind 3 or 6 whose text was lost (dropped when a damaged file was
+// loaded) must not pick up another entry's text when the file is read back.
+TEST(ProfileFile, TextKindWithoutTextGetsNoTextBack) {
+  TempFolder folder;
+  ProfileRecord record = DefaultRecord();
+  EntryAt(record, 0, 0x10) = {kKindText, 0, 2, 0, 0};  // offset left over from its old file
+  EntryAt(record, 0, 0x11).kind = kKindProgram;
+  record.strings[EntryIndex(0, 0x11)] = u"abc";
+  ASSERT_TRUE(WriteProfileFile(record, folder.File("t.tvp")));
+
+  ProfileRecord loaded;
+  ASSERT_EQ(LoadProfileFile(folder.File("t.tvp"), loaded), 1);
+  EXPECT_EQ(loaded.strings[EntryIndex(0, 0x10)], std::nullopt);
+  EXPECT_EQ(EntryAt(loaded, 0, 0x10).kind, kKindText);
+  EXPECT_EQ(loaded.strings[EntryIndex(0, 0x11)], u"abc");
+  EXPECT_EQ(loaded.StringBytes(), 8u);
+}
+
 // The validator does not look at macro records; the loaded record still holds
 // at most 2,000 actions per macro.
 TEST(ProfileFile, LoadedActionCountStaysWithinTheRecord) {
