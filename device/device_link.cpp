@@ -11,7 +11,8 @@ namespace tavrel::device {
 namespace {
 
 // The service's callback carries no context: it reaches the one live link here.
-std::mutex g_eventLock;
+// Re-entrant: the service may call back from inside a request the callback makes.
+std::recursive_mutex g_eventLock;
 DeviceLink* g_link = nullptr;
 
 uint32_t CallbackAddressBytes(service::EventCallback callback) {
@@ -29,7 +30,7 @@ DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, Main
                        Clock& clock)
     : api_(api), state_(state), window_(window), clock_(clock), exchange_(api_, answers_, clock),
       commands_(exchange_, state.panelProfile) {
-  std::lock_guard<std::mutex> hold(g_eventLock);
+  std::lock_guard<std::recursive_mutex> hold(g_eventLock);
   g_link = this;
 }
 
@@ -44,7 +45,7 @@ DeviceLink::~DeviceLink() {
     }
   }
   {
-    std::lock_guard<std::mutex> hold(g_eventLock);
+    std::lock_guard<std::recursive_mutex> hold(g_eventLock);
     if (g_link == this) g_link = nullptr;
   }
   std::unique_lock<std::mutex> hold(workerLock_);
@@ -71,7 +72,7 @@ void DeviceLink::Start() {
 }
 
 int DeviceLink::OnServiceEvent(service::Event* event) {
-  std::lock_guard<std::mutex> hold(g_eventLock);
+  std::lock_guard<std::recursive_mutex> hold(g_eventLock);
   if (g_link != nullptr && event != nullptr) g_link->Dispatch(*event);
   return 1;
 }

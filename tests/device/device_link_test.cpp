@@ -2,6 +2,9 @@
 // against the simulated keyboard.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <future>
+
 #include "link_fixture.h"
 
 namespace tavrel::device::testing {
@@ -172,6 +175,33 @@ TEST_F(LinkTest, BankKeyTogglesTheBankReportDeletingThePreviousRequestFirst) {
   EXPECT_EQ(Keyboard().LastBankReport(), (std::vector<uint8_t>{0x05, 0x02}));
   EXPECT_FALSE(state_.mirror.BankB());
   EXPECT_EQ(window_.Calls(), (Calls{"bank", "bank"}));
+}
+
+// A service may call back from inside a request made by the callback itself (here
+// the bank write reports on its own request at once): that event is ignored and
+// the dispatch does not lock itself out.
+TEST_F(LinkTest, CallbackEnteredAgainFromTheBankWriteIsIgnored) {
+  service::ServiceApi api = RecordingServiceApi();
+  api.RequestStatusWrite = [](const service::Selector*, service::EventCallback callback,
+                              uint32_t tag, const void*, uint32_t, uint32_t, uint32_t* handle) {
+    service::RequestDescriptor request{tag, 0, nullptr, 0, nullptr};
+    service::Event event{service::kEventInput, 0, &request};
+    callback(&event);
+    *handle = 77;
+    return 1;
+  };
+  link_.reset();
+  link_ = std::make_unique<DeviceLink>(api, state_, window_, clock_);
+  StartAttached();
+
+  sim::TheSimulatedService().PressBankKey();
+  auto idle = std::async(std::launch::async, [] { sim::TheSimulatedService().WaitUntilIdle(); });
+  if (idle.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    ADD_FAILURE() << "the event callback is stuck inside the bank write";
+    std::_Exit(1);  // its thread holds the link for good: nothing can be torn down
+  }
+  EXPECT_TRUE(state_.mirror.BankB());
+  EXPECT_EQ(window_.Calls(), (Calls{"bank"}));
 }
 
 TEST_F(LinkTest, KeyboardEventCodesReachTheWindow) {
