@@ -59,12 +59,14 @@ void KeyboardMirror::SetLighting(const std::array<uint8_t, 3 * kLightingRecordBy
 
 std::array<uint8_t, kUserSetsPageBytes> KeyboardMirror::UserSets(int profile) const {
   std::lock_guard<std::mutex> hold(lock_);
-  return userSets_.at(profile);
+  if (profile < 0 || profile >= int(userSets_.size())) return {};
+  return userSets_[profile];
 }
 
 void KeyboardMirror::SetUserSets(int profile, const std::array<uint8_t, kUserSetsPageBytes>& sets) {
   std::lock_guard<std::mutex> hold(lock_);
-  userSets_.at(profile) = sets;
+  if (profile < 0 || profile >= int(userSets_.size())) return;
+  userSets_[profile] = sets;
 }
 
 }  // namespace tavrel

@@ -38,6 +38,7 @@ class KeyboardMirror {
   std::array<uint8_t, 3 * kLightingRecordBytes> Lighting() const;
   void SetLighting(const std::array<uint8_t, 3 * kLightingRecordBytes>& lighting);
 
+  // Profiles 0..2; another profile reads as all zero and is never written.
   std::array<uint8_t, kUserSetsPageBytes> UserSets(int profile) const;
   void SetUserSets(int profile, const std::array<uint8_t, kUserSetsPageBytes>& sets);
 

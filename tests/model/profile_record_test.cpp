@@ -114,5 +114,16 @@ TEST(KeyboardMirror, StartsFromTheBuiltInDefaultKeyMap) {
   EXPECT_FALSE(mirror.BankB());
 }
 
+TEST(KeyboardMirror, UserSetsOfAProfileOutsideTheKeyboardAreEmpty) {
+  KeyboardMirror mirror;
+  std::array<uint8_t, kUserSetsPageBytes> sets{};
+  sets[0] = 0x5A;
+  mirror.SetUserSets(2, sets);
+  mirror.SetUserSets(3, sets);
+  EXPECT_EQ(mirror.UserSets(2)[0], 0x5A);
+  EXPECT_EQ(mirror.UserSets(3)[0], 0);
+  EXPECT_EQ(mirror.UserSets(-1)[0], 0);
+}
+
 }  // namespace
 }  // namespace tavrel
