@@ -14,8 +14,12 @@
 #include "device/service_abi.h"
 #include "sim/keyboard_memory.h"
 #include "sim/keyboard_state_file.h"
+#include "win_support/keyboard_tool.h"
 
 namespace {
+
+using tavrel::test::RunKeyboardTool;
+using tavrel::test::ToolRun;
 
 using tavrel::service::Event;
 using tavrel::service::Selector;
@@ -66,39 +70,6 @@ std::string BinFolder() {
   GetModuleFileNameA(nullptr, path, MAX_PATH);
   std::string folder = path;
   return folder.substr(0, folder.find_last_of('\\'));
-}
-
-struct ToolRun {
-  DWORD exitCode;
-  std::string output;
-};
-
-ToolRun RunTool(const std::string& arguments) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  std::string command = "\"" + BinFolder() + "\\tavrel-keyboard.exe\" " + arguments;
-  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                      &process))
-    return {~0u, "could not start the tool"};
-  CloseHandle(writeEnd);
-  ToolRun run{0, ""};
-  char chunk[4096];
-  DWORD got = 0;
-  while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) run.output.append(chunk, got);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  GetExitCodeProcess(process.hProcess, &run.exitCode);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(readEnd);
-  return run;
 }
 
 std::array<uint8_t, 64> Command(uint8_t command, uint8_t length, uint16_t offset,
@@ -175,14 +146,14 @@ TEST_F(CorvexDll, DeliversPresenceAndAnswersOnItsOwnThread) {
   Read(kVendor, 0x4354524C);
   EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
 
-  ASSERT_EQ(RunTool("unplug").exitCode, 0u);
+  ASSERT_EQ(RunKeyboardTool("unplug").exitCode, 0u);
   Seen left{};
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 0; }, &left));
   EXPECT_NE(left.thread, GetCurrentThreadId());
   EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
   EXPECT_LE(Send(Command(3, 48, 0)), 0);
 
-  ASSERT_EQ(RunTool("plug").exitCode, 0u);
+  ASSERT_EQ(RunKeyboardTool("plug").exitCode, 0u);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 1; }));
   ASSERT_GT(Send(Command(3, 48, 0)), 0);
   Seen answer{};
@@ -195,21 +166,21 @@ TEST_F(CorvexDll, DeliversPresenceAndAnswersOnItsOwnThread) {
 TEST_F(CorvexDll, ControlToolSendsEventsInjectsFaultsAndPrintsTheLog) {
   Read(kVendor, 0x4354524C);
   Read(kConsumer, 0x434F4E53);
-  ASSERT_EQ(RunTool("event 767").exitCode, 0u);
+  ASSERT_EQ(RunKeyboardTool("event 767").exitCode, 0u);
   ASSERT_TRUE(SawEvent([](const Seen& e) {
     return e.kind == 1 && e.bytes == std::vector<uint8_t>{0xFF, 0x02};
   }));
 
-  ASSERT_EQ(RunTool("fault status FE").exitCode, 0u);
+  ASSERT_EQ(RunKeyboardTool("fault status FE").exitCode, 0u);
   ASSERT_GT(Send(Command(1, 0, 0)), 0);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1 && e.bytes.size() == 64 && e.bytes[7] == 0xFE; }));
 
-  const ToolRun log = RunTool("log");
+  const ToolRun log = RunKeyboardTool("log");
   EXPECT_EQ(log.exitCode, 0u);
   EXPECT_NE(log.output.find("<- consumer FF 02"), std::string::npos) << log.output;
   EXPECT_NE(log.output.find("-> vendor 04 01 00 01"), std::string::npos) << log.output;
 
-  const ToolRun wrong = RunTool("jump");
+  const ToolRun wrong = RunKeyboardTool("jump");
   EXPECT_EQ(wrong.exitCode, 1u);
   EXPECT_NE(wrong.output.find("error: unknown command"), std::string::npos) << wrong.output;
 }
@@ -227,7 +198,7 @@ TEST_F(CorvexDll, WritesAreKeptInTheStateFile) {
 
 TEST_F(CorvexDll, ToolReportsWhenNoKeyboardRuns) {
   _putenv_s("TAVREL_KEYBOARD_NAME", "nobody-listens-here");
-  const ToolRun run = RunTool("plug");
+  const ToolRun run = RunKeyboardTool("plug");
   _putenv_s("TAVREL_KEYBOARD_NAME", ("corvex-test-" + std::to_string(GetCurrentProcessId())).c_str());
   EXPECT_EQ(run.exitCode, 2u);
   EXPECT_NE(run.output.find("no simulated keyboard"), std::string::npos) << run.output;
@@ -248,7 +219,7 @@ class CorvexDllKeyboardAbsent : public CorvexDll {
 TEST_F(CorvexDllKeyboardAbsent, ArrivesWhenPluggedFromTheTool) {
   Read(kVendor, 0x4354524C);
   EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
-  ASSERT_EQ(RunTool("plug").exitCode, 0u);
+  ASSERT_EQ(RunKeyboardTool("plug").exitCode, 0u);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 1; }));
   EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
 }

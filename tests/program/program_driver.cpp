@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "win_support/keyboard_tool.h"
+
 namespace tavrel::test {
 namespace {
 
 constexpr LONG_PTR kMainMarker = 0x4D41494E;
-
-std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 struct Search {
   DWORD processId;
@@ -123,32 +123,7 @@ bool ProgramDriver::WaitVisible(HWND window, bool visible, DWORD timeoutMs) {
 }
 
 std::string ProgramDriver::Keyboard(const std::string& command) const {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr;
-  HANDLE writeEnd = nullptr;
-  CreatePipe(&readEnd, &writeEnd, &inherit, 0);
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  PROCESS_INFORMATION process{};
-  std::wstring commandLine = L"\"" + BinFolder() + L"tavrel-keyboard.exe\" " + Widen(command);
-  std::string output;
-  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-    CloseHandle(writeEnd);
-    writeEnd = nullptr;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) output.append(buffer, got);
-    WaitForSingleObject(process.hProcess, 10000);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  if (writeEnd) CloseHandle(writeEnd);
-  CloseHandle(readEnd);
-  return output;
+  return test::RunKeyboardTool(command).output;
 }
 
 std::vector<std::string> ProgramDriver::WireLog() const {
