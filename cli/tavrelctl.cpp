@@ -78,8 +78,16 @@ struct KeyboardCommand {
 };
 
 // The reason an upload failed: the store's message, or the keyboard not answering.
+// Every message the upload gave belongs to the reason: the size check's refusal,
+// or the names-dropped notice of an upload whose last write then failed.
 std::string UploadFailure(const ConsoleUi& ui) {
-  return ui.Messages().empty() ? "the keyboard did not take the upload" : ui.Messages().back();
+  std::string reason = "the upload failed";
+  const char* separator = ": ";
+  for (const std::string& message : ui.Messages()) {
+    reason += separator + message;
+    separator = "; ";
+  }
+  return reason;
 }
 
 void PrintWarnings(const ConsoleUi& ui) {

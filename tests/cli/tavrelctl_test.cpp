@@ -203,6 +203,10 @@ TEST_F(TavrelctlTest, FailuresSayOneLineAndChangeNothing) {
     EXPECT_EQ(run.status, c.status) << c.args;
     EXPECT_EQ(Lines(run.err).size(), 1u) << c.args << "\n" << run.err;
   }
+  // The refusal says why: the upload failed, with the size check's own message.
+  const std::string refusal = Ctl(cases[0].args).err;
+  EXPECT_NE(refusal.find("the upload failed: "), std::string::npos) << refusal;
+  EXPECT_GT(refusal.size(), std::string("tavrelctl: the upload failed: \n").size()) << refusal;
   EXPECT_EQ(Ctl(Keyboard() + "read keymap 0").out, before);
   EXPECT_EQ(Ctl("validate \"" + fixture + "\"").status, 0);  // a state path never overwrites the file
 }
