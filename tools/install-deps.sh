@@ -5,7 +5,7 @@ pkgs=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-de
       nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
       g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xvfb xauth
       fonts-wine fonts-liberation2 xdotool x11-utils imagemagick python3
-      python3-pil fonts-dejavu-core)
+      python3-pil fonts-dejavu-core locales)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -14,9 +14,13 @@ done
 if dpkg-query -W -f='${Status}' wine32 2>/dev/null | grep -q "install ok installed"; then
   echo "wine32 is installed; remove it (apt-get remove wine32) so the 64-bit loader is used" >&2
 fi
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
 SUDO=; [ "$(id -u)" -eq 0 ] || SUDO=sudo
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# Wine takes a program's system language from the host locale named in its
+# environment; the language tests need the Brazilian Portuguese one.
+locale -a 2>/dev/null | grep -qix 'pt_BR.utf8' || $SUDO localedef -i pt_BR -f UTF-8 pt_BR.UTF-8

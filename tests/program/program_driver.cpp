@@ -15,6 +15,7 @@ constexpr LONG_PTR kMainMarker = 0x4D41494E;
 struct Search {
   DWORD processId;
   bool wantMarker;
+  const wchar_t* className;  // of the visible window wanted when wantMarker is false
   HWND found = nullptr;
 };
 
@@ -28,7 +29,7 @@ BOOL CALLBACK FindWindowOf(HWND window, LPARAM context) {
   } else {
     wchar_t className[32] = L"";
     GetClassNameW(window, className, 32);
-    if (wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window) ||
+    if (wcscmp(className, search->className) != 0 || !IsWindowVisible(window) ||
         GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker) {
       return TRUE;
     }
@@ -37,10 +38,10 @@ BOOL CALLBACK FindWindowOf(HWND window, LPARAM context) {
   return FALSE;
 }
 
-HWND PollForWindow(DWORD processId, bool wantMarker, DWORD timeoutMs) {
+HWND PollForWindow(DWORD processId, bool wantMarker, DWORD timeoutMs, const wchar_t* className = L"#32770") {
   const DWORD start = GetTickCount();
   do {
-    Search search{processId, wantMarker};
+    Search search{processId, wantMarker, className};
     EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
     if (search.found) return search.found;
     Sleep(50);
@@ -111,6 +112,48 @@ HWND ProgramDriver::MainWindow(const Copy& copy, DWORD timeoutMs) const {
 
 HWND ProgramDriver::MessageBoxOf(const Copy& copy, DWORD timeoutMs) const {
   return PollForWindow(copy.process.dwProcessId, false, timeoutMs);
+}
+
+HWND ProgramDriver::PopupMenuOf(const Copy& copy, DWORD timeoutMs) const {
+  return PollForWindow(copy.process.dwProcessId, false, timeoutMs, L"#32768");
+}
+
+HWND ProgramDriver::TrayWindow(DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  do {
+    HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+    if (tray && IsWindowVisible(tray)) return tray;
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return nullptr;
+}
+
+POINT ProgramDriver::FirstTrayIcon(HWND tray) {
+  RECT area{};
+  GetWindowRect(tray, &area);
+  return {area.left + 11, area.top + 31};
+}
+
+void ProgramDriver::Mouse(POINT at, DWORD buttonFlags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = at.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = at.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE | buttonFlags;
+  SendInput(1, &input, sizeof input);
+  Sleep(40);
+}
+
+void ProgramDriver::PressKey(WORD key) {
+  INPUT input[2]{};
+  for (INPUT& stroke : input) {
+    stroke.type = INPUT_KEYBOARD;
+    stroke.ki.wVk = key;
+    stroke.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  }
+  input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, input, sizeof(INPUT));
+  Sleep(40);
 }
 
 bool ProgramDriver::WaitVisible(HWND window, bool visible, DWORD timeoutMs) {

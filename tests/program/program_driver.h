@@ -33,6 +33,19 @@ class ProgramDriver {
   // A top-level dialog window (message box) of the copy, waiting up to timeoutMs.
   HWND MessageBoxOf(const Copy& copy, DWORD timeoutMs = 15000) const;
 
+  // The popup menu (class #32768) a copy shows, waiting up to timeoutMs.
+  HWND PopupMenuOf(const Copy& copy, DWORD timeoutMs = 15000) const;
+
+  // Wine's stand-in for the taskbar's notification area, shown while it holds
+  // an icon; null when it does not show up within timeoutMs.
+  static HWND TrayWindow(DWORD timeoutMs = 15000);
+  // Where the first icon of that window sits on the screen.
+  static POINT FirstTrayIcon(HWND tray);
+  // Real user input: moves the mouse to `at` with the button flags
+  // (MOUSEEVENTF_RIGHTDOWN, ...), and a key pressed and released.
+  static void Mouse(POINT at, DWORD buttonFlags = 0);
+  static void PressKey(WORD key);
+
   // Runs tavrel-keyboard.exe with the command; its printed output.
   std::string Keyboard(const std::string& command) const;
   // The keyboard's wire log as lines.

@@ -1,0 +1,61 @@
+// The program in the notification area, driven with real mouse and key input
+// on Wine's stand-in tray window. The test list runs these alone.
+#include <gtest/gtest.h>
+
+#include "program_driver.h"
+
+namespace tavrel::test {
+namespace {
+
+void RightClick(POINT at) {
+  ProgramDriver::Mouse(at);
+  ProgramDriver::Mouse(at, MOUSEEVENTF_RIGHTDOWN);
+  ProgramDriver::Mouse(at, MOUSEEVENTF_RIGHTUP);
+}
+
+void DoubleClick(POINT at) {
+  ProgramDriver::Mouse(at);
+  for (int click = 0; click < 2; ++click) {
+    ProgramDriver::Mouse(at, MOUSEEVENTF_LEFTDOWN);
+    ProgramDriver::Mouse(at, MOUSEEVENTF_LEFTUP);
+  }
+}
+
+TEST(ProgramTray, ExitFromTheTrayMenuEndsTheProgram) {
+  ProgramDriver driver(true);
+  Copy& copy = driver.Start(L"/Start");
+  ASSERT_NE(driver.MainWindow(copy), nullptr);
+  HWND tray = ProgramDriver::TrayWindow();
+  ASSERT_NE(tray, nullptr) << "the program puts its icon in the notification area";
+
+  RightClick(ProgramDriver::FirstTrayIcon(tray));
+  HWND menu = driver.PopupMenuOf(copy);
+  ASSERT_NE(menu, nullptr) << "a right click on the icon opens the program's menu";
+  // Up from no selection wraps to the last item, Exit.
+  ProgramDriver::PressKey(VK_UP);
+  ProgramDriver::PressKey(VK_RETURN);
+
+  EXPECT_EQ(copy.Wait(15000), 0) << "Exit ends the program normally";
+  EXPECT_TRUE(ProgramDriver::WaitVisible(tray, false)) << "the icon left the notification area";
+}
+
+TEST(ProgramTray, DoubleClickOnTheIconOpensTheHiddenWindow) {
+  ProgramDriver driver(true);
+  Copy& copy = driver.Start(L"/Start");
+  HWND window = driver.MainWindow(copy);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
+  HWND tray = ProgramDriver::TrayWindow();
+  ASSERT_NE(tray, nullptr);
+  // The icon appears just before the start-up hides the window.
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, false));
+  Sleep(300);
+  ASSERT_FALSE(IsWindowVisible(window)) << "/Start keeps the window hidden";
+
+  DoubleClick(ProgramDriver::FirstTrayIcon(tray));
+  EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "Open shows the window";
+  EXPECT_TRUE(copy.Running());
+}
+
+}  // namespace
+}  // namespace tavrel::test
