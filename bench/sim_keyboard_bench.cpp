@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "corvex/simulated_service.h"
+#include "model/little_endian.h"
 #include "sim/keyboard_simulator.h"
 
 namespace {
@@ -21,9 +22,7 @@ Report KeyMapChunk() {
   report[4] = 56;
   report[5] = 0x38;  // offset 56
   for (size_t i = 8; i < 64; ++i) report[i] = static_cast<uint8_t>(i);
-  const uint16_t sum = tavrel::sim::ReportChecksum(report);
-  report[1] = static_cast<uint8_t>(sum);
-  report[2] = static_cast<uint8_t>(sum >> 8);
+  tavrel::WriteU16(&report[1], tavrel::sim::ReportChecksum(report));
   return report;
 }
 

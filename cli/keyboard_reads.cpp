@@ -2,29 +2,12 @@
 
 #include <algorithm>
 
+#include "device/command_report.h"
+#include "device/lighting.h"
 #include "macro/macro_area.h"
 #include "model/keyboard_mirror.h"
 
 namespace tavrel::cli {
-namespace {
-
-constexpr int kAnswerBytes = 56;
-
-// Reads `total` bytes in answer-sized pieces through `readPiece(destination56, length, offset)`.
-template <typename ReadPiece>
-int ReadInPieces(size_t total, std::vector<uint8_t>& bytes, ReadPiece readPiece, int pieceLength = kAnswerBytes) {
-  bytes.assign(total, 0);
-  uint8_t piece[kAnswerBytes];
-  for (size_t offset = 0; offset < total; offset += pieceLength) {
-    const int length = static_cast<int>(std::min<size_t>(pieceLength, total - offset));
-    const int result = readPiece(piece, length, static_cast<int>(offset));
-    if (result != device::kDone) return result;
-    std::copy(piece, piece + length, bytes.begin() + offset);
-  }
-  return device::kDone;
-}
-
-}  // namespace
 
 bool IsKeyboardArea(const std::string& name) {
   return name == "settings" || name == "lighting" || name == "default-keymap" || name == "macro-area" ||
@@ -44,14 +27,20 @@ int ReadKeyboardArea(device::KeyboardCommands& commands, const std::string& name
     return name == "keymap" ? commands.ReadKeyMap(bytes.data(), profile) : commands.ReadDefaultKeyMap(bytes.data());
   }
   if (name == "lighting") {
-    return ReadInPieces(3 * kLightingRecordBytes, bytes, [&](uint8_t* piece, int length, int offset) {
-      return commands.ReadLighting(piece, length, offset);
-    }, kLightingRecordBytes);
+    // The three records as the keyboard holds them, without the panel's reading rules.
+    bytes.assign(3 * kLightingRecordBytes, 0);
+    uint8_t answer[device::kReportDataBytes];
+    for (size_t offset = 0; offset < bytes.size(); offset += kLightingRecordBytes) {
+      const int result = commands.ReadLighting(answer, kLightingRecordBytes, static_cast<int>(offset));
+      if (result != device::kDone) return result;
+      std::copy_n(answer, kLightingRecordBytes, bytes.begin() + offset);
+    }
+    return device::kDone;
   }
   if (name == "usersets") {
-    return ReadInPieces(kUserSetsReadBytes, bytes, [&](uint8_t* piece, int length, int offset) {
-      return commands.ReadUserSets(piece, length, offset, profile);
-    });
+    const device::UserSetsRead read = device::ReadProfileUserSets(commands, profile);
+    bytes.assign(read.sets.begin(), read.sets.begin() + kUserSetsReadBytes);
+    return read.result;
   }
   bytes.assign(kMacroAreaHeaderBytes, 0);
   const int result = commands.ReadMacroArea(bytes.data(), static_cast<int>(bytes.size()));

@@ -14,19 +14,48 @@ else()
 endif()
 find_package(Threads REQUIRED)
 
-# tavrel_gtest(name sources... LIBS libs... [LOCK resource]) builds a GoogleTest
-# program and registers its tests with CTest (through Wine when cross-built);
-# LOCK keeps them from running beside other tests holding the same resource.
+# The entry point of every test program, compiled once.
+add_library(tavrel_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
+target_link_libraries(tavrel_test_main PUBLIC GTest::gtest Threads::Threads)
+
+# tavrel_gtest(name sources... LIBS libs... [LOCK resource] [PROPERTIES test properties...])
+# builds a GoogleTest program and registers it with CTest (through Wine when
+# cross-built); LOCK keeps it from running beside other tests holding the same
+# resource. Under Wine a process costs seconds, so the whole program is one
+# entry; natively each case is an entry of its own and so also shows that it
+# passes without the cases before it.
 function(tavrel_gtest name)
-  cmake_parse_arguments(T "" "LOCK" "LIBS" ${ARGN})
-  set(lock)
-  if(T_LOCK)
-    set(lock RESOURCE_LOCK ${T_LOCK})
-  endif()
-  add_executable(${name} ${T_UNPARSED_ARGUMENTS} ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest Threads::Threads)
+  cmake_parse_arguments(PARSE_ARGV 1 T "" "LOCK" "LIBS;PROPERTIES")
+  add_executable(${name} ${T_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tavrel_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES FAIL_REGULAR_EXPRESSION "${TAVREL_CRASH_REGEX}" TIMEOUT 120 ${lock})
+  set(properties FAIL_REGULAR_EXPRESSION "${TAVREL_CRASH_REGEX}" ${T_PROPERTIES})
+  if(T_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${T_LOCK})
+  endif()
+  if(WIN32)
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ${properties})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 120 ${properties})
+  endif()
+endfunction()
+
+# tavrel_gtest_alone(entry program case [ENVIRONMENT var=value...] [LOCK resources...])
+# runs one case of a test program in a process of its own, for a case that
+# needs its own environment (the program's entry skips it).
+function(tavrel_gtest_alone entry program case)
+  cmake_parse_arguments(PARSE_ARGV 3 T "" "" "ENVIRONMENT;LOCK")
+  add_test(NAME ${entry} COMMAND ${program} --gtest_filter=${case})
+  set_tests_properties(${entry} PROPERTIES
+    # It must really run: a skip or a filter that matches nothing proves nothing.
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] 1 test\\."
+    FAIL_REGULAR_EXPRESSION "SKIPPED|${TAVREL_CRASH_REGEX}" TIMEOUT 60)
+  if(T_ENVIRONMENT)
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${T_ENVIRONMENT}")
+  endif()
+  if(T_LOCK)
+    set_tests_properties(${entry} PROPERTIES RESOURCE_LOCK "${T_LOCK}")
+  endif()
 endfunction()

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/little_endian.h"
+
 namespace tavrel::device {
 
 uint16_t ReportChecksum(const Report& report) {
@@ -17,12 +19,9 @@ Report BuildCommandReport(uint8_t command, uint8_t length, uint16_t offset, cons
   report[kFieldReportId] = kCommandReportId;
   report[kFieldCommand] = command;
   report[kFieldLength] = length;
-  report[kFieldOffset] = static_cast<uint8_t>(offset);
-  report[kFieldOffset + 1] = static_cast<uint8_t>(offset >> 8);
+  WriteU16(&report[kFieldOffset], offset);
   if (data != nullptr) std::memcpy(&report[kFieldData], data, std::min(dataLength, kReportDataBytes));
-  const uint16_t checksum = ReportChecksum(report);
-  report[kFieldChecksum] = static_cast<uint8_t>(checksum);
-  report[kFieldChecksum + 1] = static_cast<uint8_t>(checksum >> 8);
+  WriteU16(&report[kFieldChecksum], ReportChecksum(report));
   return report;
 }
 

@@ -6,6 +6,7 @@
 
 #include "device/collections.h"
 #include "device/request_id.h"
+#include "model/little_endian.h"
 
 namespace tavrel::device {
 namespace {
@@ -83,7 +84,7 @@ void DeviceLink::Dispatch(const service::Event& event) {
   if (event.kind == service::kEventInput && request.tag == kTagConsumer) {
     const service::ConsumerInput* input = request.consumer;
     if (input == nullptr || input->bytes == nullptr || input->length < 2) return;
-    OnConsumerEvent(static_cast<uint16_t>(input->bytes[0] | input->bytes[1] << 8));
+    OnConsumerEvent(ReadU16(input->bytes));
   } else if (event.kind == service::kEventInput && request.tag == kTagVendor) {
     answers_.Deliver(request.data, request.value);
   } else if (event.kind == service::kEventPresence && request.tag == kTagVendor) {
@@ -100,7 +101,7 @@ void DeviceLink::OnConsumerEvent(uint16_t code) {
       window_.ShowGKeyBank();
       break;
     case kEventLightingChanged:
-      window_.StartTimer(kLightingTimerId, 0);
+      window_.StartLightingRefresh();
       break;
     case kEventTraySignalOn:
       StartWorker([this] { RunTrayIconWorker(1); });

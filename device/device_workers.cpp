@@ -37,7 +37,7 @@ void DeviceLink::RunConnectionWorker(int presence) {
   if (presence == attached) return;
   if (presence == 0) {
     state_.activeProfile.store(-1);
-    window_.SendToWindow(kMsgCloseChildren, 0);
+    window_.CloseChildDialogs();
     window_.HideWindow();
   } else {
     KeyMap map{};
@@ -51,13 +51,13 @@ void DeviceLink::RunConnectionWorker(int presence) {
       mirror.macroCapacity.store(settings[kSettingsMacroCapacity] * 128u);
     }
     if (stopping_.load()) return;  // the reads were cut short; the window may be gone
-    window_.SendToWindow(kMsgProfileRefresh, kTagProf);
+    window_.RefreshFromKeyboard();
   }
   if (!WaitForWindow()) return;
   window_.SetTrayIcon(0, presence != 0 ? kIconConnected : kIconDisconnected);
   mirror.attachState.store(presence);
   if (!state_.startHidden.load()) {
-    if (presence != 0) window_.PostToWindow(kMsgOpen, kTagOpen);
+    if (presence != 0) window_.OpenWindow();
     state_.startHidden.store(true);
   }
 }

@@ -7,9 +7,10 @@ namespace tavrel::device {
 
 class HeadlessWindow final : public MainWindowPort {
  public:
-  void SendToWindow(uint32_t, uint32_t) override {}
-  void PostToWindow(uint32_t, uint32_t) override {}
-  void StartTimer(uint32_t, uint32_t) override {}
+  void CloseChildDialogs() override {}
+  void RefreshFromKeyboard() override {}
+  void OpenWindow() override {}
+  void StartLightingRefresh() override {}
   void SetTrayIcon(int, int) override {}
   void HideWindow() override {}
   bool IsInitialised() const override { return true; }

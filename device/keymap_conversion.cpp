@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/key_codes.h"
+#include "model/little_endian.h"
 
 namespace tavrel::device {
 namespace {
@@ -36,7 +37,7 @@ void EntryOfMatrix(const uint8_t t[3], KeyEntry& e) {
       else if (t[1] == 5) e.kind = kKindFunction, e.value = t[2];
       break;
     case 3: {
-      const uint16_t consumer = static_cast<uint16_t>(t[1] | (t[2] << 8));
+      const uint16_t consumer = ReadU16(t + 1);
       for (int i = 0; i < kMultimediaCount; ++i) {
         if (kMultimediaTable[i].consumerUsage == consumer) {
           e.kind = kKindMultimedia, e.value = static_cast<uint32_t>(i);
@@ -74,7 +75,9 @@ void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3],
     case kKindMacroStop: return SetMatrix(out, 5, 2, 0);
     case kKindMultimedia: {
       const uint16_t usage = entry.value < kMultimediaCount ? kMultimediaTable[entry.value].consumerUsage : 0;
-      return SetMatrix(out, 3, static_cast<uint8_t>(usage), static_cast<uint8_t>(usage >> 8));
+      out[0] = 3;
+      WriteU16(out + 1, usage);
+      return;
     }
     case kKindFunction: return SetMatrix(out, 5, 5, static_cast<uint8_t>(entry.value));
     default:  // default, program, and kinds the record never holds

@@ -1,32 +1,11 @@
-// What the device link needs of the main window. The main window implements it;
-// tests use a recording double. Every call may come from a device thread.
+// What the device link needs of the main window, said in the device's terms;
+// how the window carries each request out (messages, timers) is its own affair.
+// The main window implements it; tests use a recording double. Every call may
+// come from a device thread.
 #pragma once
-#include <cstdint>
 #include <string_view>
 
 namespace tavrel::device {
-
-// Private window messages and the tags they carry in wParam.
-enum WindowMessage : uint32_t {
-  kMsgCloseChildren = 18259,  // keyboard removed: close the child dialogs
-  kMsgGKeyRefresh = 20549,    // with kTagDel
-  kMsgProfileRefresh = 21586, // with kTagProf
-  kMsgOpen = 21328,           // with kTagOpen
-  kMsgInit = 19790,           // with kTagInit
-  kMsgKill = 19787,           // with kTagKill
-  kMsgLanguage = 20545,       // with kTagLang
-};
-
-enum WindowTag : uint32_t {
-  kTagOpen = 0x4F50454E,  // 'OPEN'
-  kTagInit = 0x494E4954,  // 'INIT'
-  kTagProf = 0x50524F46,  // 'PROF'
-  kTagLang = 0x4C414E47,  // 'LANG'
-  kTagKill = 0x4C4C494B,  // "KILL" in memory order
-  kTagDel = 0x004C4544,   // "DEL" with its terminating zero, little-endian
-};
-
-constexpr uint32_t kLightingTimerId = 1051;  // started with period 0 on keyboard event 1025
 
 // Icons of the notification area.
 enum TrayIcon : int { kIconDisconnected = 128, kIconConnected = 141, kIconSignal = 142 };
@@ -34,14 +13,23 @@ enum TrayIcon : int { kIconDisconnected = 128, kIconConnected = 141, kIconSignal
 class MainWindowPort {
  public:
   virtual ~MainWindowPort() = default;
-  // Synchronous: returns when the window has handled the message.
-  virtual void SendToWindow(uint32_t message, uint32_t wParam) = 0;
-  virtual void PostToWindow(uint32_t message, uint32_t wParam) = 0;
-  virtual void StartTimer(uint32_t timerId, uint32_t periodMs) = 0;
+  // The keyboard was removed: close the child dialogs. Synchronous: returns
+  // when the window has closed them.
+  virtual void CloseChildDialogs() = 0;
+  // The keyboard arrived and was read: reload the profile record from it.
+  // Synchronous: returns when the window has reloaded.
+  virtual void RefreshFromKeyboard() = 0;
+  // Show the window (the first arrival after a start that was not hidden).
+  // Asynchronous: returns at once.
+  virtual void OpenWindow() = 0;
+  // The keyboard changed its lighting by itself: read it back on the
+  // user-interface thread. Called on the device service's thread, so it must
+  // not wait for the window (asynchronous, like ShowGKeyBank).
+  virtual void StartLightingRefresh() = 0;
   // mode 0: show iconId (0 = the remembered connection icon); mode 1: show icon 142.
   virtual void SetTrayIcon(int mode, int iconId) = 0;
   virtual void HideWindow() = 0;
-  // Set once the window has handled its INIT message.
+  // True once the window has finished initialising; the workers wait for it.
   virtual bool IsInitialised() const = 0;
   // Called on the device service's thread right after a bank toggle. It must not
   // wait for the user-interface thread (post, don't send): that thread may itself be

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "model/little_endian.h"
+
 namespace tavrel::device {
 namespace {
 
@@ -25,9 +27,9 @@ RequestId& RequestId::Add(const void* bytes, size_t count) {
 }
 
 RequestId& RequestId::AddU32(uint32_t value) {
-  const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
-                            static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  return Add(bytes, 4);
+  uint8_t bytes[4];
+  WriteU32(bytes, value);
+  return Add(bytes, sizeof bytes);
 }
 
 }  // namespace tavrel::device

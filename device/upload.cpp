@@ -5,7 +5,6 @@
 
 #include "device/active_profile.h"
 #include "device/keymap_conversion.h"
-#include "macro/macro_area.h"
 
 namespace tavrel::device {
 namespace {
@@ -29,18 +28,18 @@ bool TakeUploadCopy(ProgramState& state) {
 
 UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allProfiles) {
   std::lock_guard<std::recursive_mutex> uploadLock(state.uploadLock);
-  if (!state.record.header || !TakeUploadCopy(state)) return {0, nullptr};
+  if (!state.record.header || !TakeUploadCopy(state)) return {0, std::nullopt};
   const UploadCopy& copy = state.uploadCopy;
 
   const MacroFitDecision fit = CheckMacroFit(ComputeMacroAreaSizes(copy.macros), state.mirror.macroCapacity);
-  if (fit.fit == MacroFit::kRefuse) return {0, fit.messageKey};
+  if (fit.fit == MacroFit::kRefuse) return {0, fit.fit};
   const std::vector<uint8_t> area = EncodeMacroArea(copy.macros, fit.areaSize, fit.fit == MacroFit::kWithNames);
 
   int first = 0, last = kProfileCount - 1;
   if (!allProfiles) {
     first = last = GetActiveProfile(state, commands);
     // Without a known active profile there is no key table to write.
-    if (first < 0 || first >= kProfileCount) return {0, nullptr};
+    if (first < 0 || first >= kProfileCount) return {0, std::nullopt};
   }
   const KeyMap defaults = state.mirror.DefaultKeyMap();
   KeyMap tables[kProfileCount];
@@ -53,7 +52,7 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   int lastWrite = kNoKeyboard;
   for (int p = first; p <= last; ++p) lastWrite = commands.WriteKeyMap(tables[p].data(), p);
   commands.End();
-  return {lastWrite == kDone ? 1 : 0, fit.messageKey};
+  return {lastWrite == kDone ? 1 : 0, fit.fit};
 }
 
 }  // namespace tavrel::device

@@ -7,21 +7,14 @@
 
 #include "macro/macro_area.h"
 
-namespace {
-class Texts : public tavrel::TextSource {
- public:
-  std::u16string Text(std::string_view) const override { return u"Macro "; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavrel;
-  Texts texts;
-  const DecodedMacroArea decoded = DecodeMacroArea(data, size, texts);
+  const std::u16string prefix = u"Macro ";
+  const DecodedMacroArea decoded = DecodeMacroArea(data, size, prefix);
   const MacroAreaSizes sizes = ComputeMacroAreaSizes(decoded.macros);
   const std::vector<uint8_t> area = EncodeMacroArea(decoded.macros, sizes.withNames, true);
   // What was decoded encodes into an area that decodes to as many macros.
-  const DecodedMacroArea again = DecodeMacroArea(area.data(), area.size(), texts);
+  const DecodedMacroArea again = DecodeMacroArea(area.data(), area.size(), prefix);
   if (sizes.withNames <= 0xFFFF && (!again.intact || again.macros.size() != decoded.macros.size())) std::abort();
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/little_endian.h"
 #include "model/profile_record.h"
 #include "profile/profile_file.h"
 
@@ -11,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size >= kHeaderAreaSize) FileHeaderFault(data);
   ProfileRecord record;
   const int loaded = LoadProfileBytes(data, size, record);
-  const size_t macroCount = size >= kHeaderAreaSize ? (data[14] | (data[15] << 8)) : 0;
+  const size_t macroCount = size >= kHeaderAreaSize ? ReadU16(data + offsetof(FileHeader, macroCount)) : 0;
   const bool complete = size >= kHeaderAreaSize + macroCount * kMacroRecordSize;
   // Only a file cut short before its texts is refused.
   if ((loaded == 1) != complete) std::abort();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/key_codes.h"
+#include "model/little_endian.h"
 #include "model/text_format.h"
 
 namespace tavrel {
@@ -13,12 +14,6 @@ constexpr size_t kBlockHeaderBytes = 4;
 constexpr size_t kActionBytes = 4;
 // A record's name holds 250 units with its terminator.
 constexpr size_t kMaxNameUnits = kMacroNameUnits - 1;
-
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-void WriteU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // The record's own bounds hold even for a record read from a damaged file.
 size_t ActionCountOf(const MacroRecord& macro) {
@@ -48,9 +43,9 @@ MacroAreaSizes ComputeMacroAreaSizes(const std::vector<MacroRecord>& macros) {
 }
 
 MacroFitDecision CheckMacroFit(const MacroAreaSizes& sizes, uint32_t capacity) {
-  if (capacity < sizes.withoutNames) return {MacroFit::kRefuse, 0, "EXTRA_MACRO_TOO_LONG"};
-  if (capacity >= sizes.withNames) return {MacroFit::kWithNames, sizes.withNames, nullptr};
-  return {MacroFit::kWithoutNames, sizes.withoutNames, "EXTRA_PROFILE_SPACE_TIGHT"};
+  if (capacity < sizes.withoutNames) return {MacroFit::kRefuse, 0};
+  if (capacity >= sizes.withNames) return {MacroFit::kWithNames, sizes.withNames};
+  return {MacroFit::kWithoutNames, sizes.withoutNames};
 }
 
 void MacroMatrixOfCode(KeyCode code, uint8_t matrix[3]) {
@@ -113,12 +108,11 @@ std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, uin
   return area;
 }
 
-DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const TextSource& texts) {
+DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const std::u16string& namePrefix) {
   DecodedMacroArea result{{}, false};
   if (bytes < kMacroAreaHeaderBytes || !HasMacroAreaMarker(area, bytes)) return result;
   const size_t n = ReadU16(area + 4);
   if (kMacroAreaHeaderBytes + 2 * n > bytes) return result;
-  const std::u16string prefix = texts.Text("MACRO_NEW_PREFIX");
   result.macros.reserve(std::min<size_t>(n, kMaxMacros));
   // A record holds at most 100 macros: an area announcing more is damaged.
   for (size_t i = 0; i < n; ++i) {
@@ -150,7 +144,7 @@ DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const TextSo
     if (nameUnits != 0) {
       for (size_t u = 0; u < nameUnits; ++u) name.push_back(ReadU16(area + offset + 2 * u));
     } else {
-      name = prefix + FormatNumber(u"%d", static_cast<long long>(i + 1));
+      name = namePrefix + FormatNumber(u"%d", static_cast<long long>(i + 1));
     }
     name.resize(std::min(name.size(), kMaxNameUnits));
     std::copy(name.begin(), name.end(), macro.name);

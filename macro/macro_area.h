@@ -4,11 +4,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/key_codes.h"
 #include "model/profile_record.h"
-#include "model/text_source.h"
 
 namespace tavrel {
 
@@ -21,12 +21,12 @@ struct MacroAreaSizes {
 };
 MacroAreaSizes ComputeMacroAreaSizes(const std::vector<MacroRecord>& macros);
 
-// What the upload may send for a given keyboard capacity.
+// What the upload may send for a given keyboard capacity. The user is told of
+// a refusal and of dropped names; which text says so is the caller's business.
 enum class MacroFit { kRefuse, kWithNames, kWithoutNames };
 struct MacroFitDecision {
   MacroFit fit;
-  uint32_t areaSize;       // 0 when refused
-  const char* messageKey;  // language text to show, or null
+  uint32_t areaSize;  // 0 when refused
 };
 MacroFitDecision CheckMacroFit(const MacroAreaSizes& sizes, uint32_t capacity);
 
@@ -47,8 +47,9 @@ struct DecodedMacroArea {
   bool intact;
 };
 // Decodes an area as read from the keyboard; `bytes` is how many were read.
-// Never reads outside [area, area + bytes).
-DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const TextSource& texts);
+// Never reads outside [area, area + bytes). A macro the area carries without a
+// name is named `namePrefix` followed by its number, counted from 1.
+DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const std::u16string& namePrefix);
 
 bool HasMacroAreaMarker(const uint8_t* header, size_t bytes);
 // Bytes a macro area occupies by its own header: the length field, or only the

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/little_endian.h"
+
 namespace tavrel {
 namespace {
 
@@ -298,7 +300,7 @@ uint8_t ModifierMaskOfCode(KeyCode code) {
 
 KeyCode CodeOfMatrix(const uint8_t matrix[3]) {
   const uint8_t kind = matrix[0], b1 = matrix[1], b2 = matrix[2];
-  const int word = b1 | (b2 << 8);
+  const int word = ReadU16(matrix + 1);
   switch (kind) {
     case 1:
       if (b1 == 1) return b2 == 1 ? kKeyMouseLeft : b2 == 2 ? kKeyMouseRight : b2 == 4 ? kKeyMouseMiddle : 0;

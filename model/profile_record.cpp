@@ -28,6 +28,15 @@ uint16_t DefaultGKeyIdentifier(int gKeyIndex) {
   return gKeyIndex < perBank ? uint16_t(0x0301 + gKeyIndex) : uint16_t(0x1301 + gKeyIndex - perBank);
 }
 
+namespace {
+
+constexpr uint16_t kFileMarker = 0x4446;
+constexpr uint16_t kFileVersion = 3;
+
+uint64_t FileTotalLength(uint64_t macroCount, uint64_t stringBytes) {
+  return kHeaderAreaSize + kMacroRecordSize * macroCount + stringBytes;
+}
+
 uint8_t FileHeaderChecksum(const FileHeader& header) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(&header);
   uint8_t sum = 0;
@@ -35,19 +44,37 @@ uint8_t FileHeaderChecksum(const FileHeader& header) {
   return sum;
 }
 
+}  // namespace
+
 void FillFileHeader(HeaderArea& area, uint16_t macroCount, uint32_t stringBytes, uint8_t flag) {
   FileHeader& h = area.file;
   h = FileHeader{};
-  h.magic = 0x4446;
+  h.magic = kFileMarker;
   h.headerLength = sizeof(FileHeader);
-  h.version = 3;
+  h.version = kFileVersion;
   h.one = 1;
-  h.totalLength = uint32_t(kHeaderAreaSize + kMacroRecordSize * macroCount + stringBytes);
+  h.totalLength = uint32_t(FileTotalLength(macroCount, stringBytes));
   h.entryCount = kEntryCount;
   h.macroCount = macroCount;
   h.stringBytes = stringBytes;
   h.flag = flag;
   h.checksum = FileHeaderChecksum(h);
+}
+
+const char* FileHeaderFault(const uint8_t* bytes) {
+  FileHeader h;
+  std::memcpy(&h, bytes, sizeof h);  // the file's bytes need no alignment
+  if (h.magic != kFileMarker) return "bad file marker";
+  if (h.headerLength != sizeof(FileHeader)) return "bad header length";
+  if (h.version != kFileVersion) return "bad version";
+  if (h.one != 1) return "bad header field at offset 6";
+  if (h.totalLength < kHeaderAreaSize) return "total length below 32832";
+  if (h.entryCount != kEntryCount) return "bad key entry count";
+  if (h.macroCount > kMaxMacros) return "more than 100 macros";
+  if (h.flag > 1) return "bad flag";
+  if (h.totalLength != FileTotalLength(h.macroCount, h.stringBytes)) return "total length does not match";
+  if (h.checksum != FileHeaderChecksum(h)) return "bad checksum";
+  return nullptr;
 }
 
 void BuildDefaultHeaderArea(HeaderArea& area) {

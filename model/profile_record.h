@@ -28,7 +28,7 @@ enum AssignKind : uint16_t {
 inline bool KindCarriesText(uint16_t kind) { return kind == kKindProgram || kind == kKindText; }
 
 struct FileHeader {
-  uint16_t magic;         // 0x4446
+  uint16_t magic;         // 0x4446, the bytes 'F' 'D'
   uint16_t headerLength;  // 32
   uint16_t version;       // 3
   uint16_t one;           // 1
@@ -142,8 +142,11 @@ void FreeRecord(ProfileRecord& record);
 // (the keyboard then plays the first macro). The id is a key entry's value.
 int MacroPositionById(const std::vector<MacroRecord>& macros, uint32_t id);
 
-// Sets the file header's counts and flag and its checksum from the record.
+// The file header is written and checked here alone. FillFileHeader sets its
+// fixed fields, the counts, the flag and the checksum; FileHeaderFault names the
+// first check that a header's 32 bytes, as read from a file, fail (in the order
+// the checks are made), or gives null when every check passes.
 void FillFileHeader(HeaderArea& area, uint16_t macroCount, uint32_t stringBytes, uint8_t flag);
-uint8_t FileHeaderChecksum(const FileHeader& header);
+const char* FileHeaderFault(const uint8_t* bytes);
 
 }  // namespace tavrel

@@ -26,7 +26,7 @@ int KeyboardSnapshot(ProgramState& state, device::KeyboardCommands& commands, co
     const size_t length = MacroAreaLengthFromHeader(area.data(), area.size());
     area.assign(length, 0);
     if (length != 0 && commands.ReadMacroArea(area.data(), static_cast<int>(length)) != device::kDone) return 0;
-    decoded = DecodeMacroArea(area.data(), area.size(), texts);
+    decoded = DecodeMacroArea(area.data(), area.size(), texts.Text("MACRO_NEW_PREFIX"));
   }
   try {
     auto header = std::make_unique<HeaderArea>();

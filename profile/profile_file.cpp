@@ -7,18 +7,12 @@
 #include <new>
 #include <vector>
 
+#include "model/little_endian.h"
 #include "model/text_format.h"
 #include "profile/file_io.h"
 
 namespace tavrel {
 namespace {
-
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t U32(const uint8_t* p) { return U16(p) | (static_cast<uint32_t>(U16(p + 2)) << 16); }
-
-uint64_t TotalLengthOf(uint32_t macroCount, uint32_t stringBytes) {
-  return kHeaderAreaSize + uint64_t{kMacroRecordSize} * macroCount + stringBytes;
-}
 
 // Reads the whole file; 1, 0 (absent, or too short or too long for a profile),
 // -2 (cannot be opened) or -3 (out of memory).
@@ -59,7 +53,7 @@ int ReadProfileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::
 bool TextAt(const uint8_t* block, size_t blockBytes, size_t offset, std::u16string& text) {
   text.clear();
   for (size_t at = offset; at + 1 < blockBytes; at += 2) {
-    const char16_t unit = U16(block + at);
+    const char16_t unit = ReadU16(block + at);
     if (unit == 0) return true;
     text.push_back(unit);
   }
@@ -101,22 +95,6 @@ bool WriteDefaultProfileFile(const std::string& path) {
   auto area = std::make_unique<HeaderArea>();
   BuildDefaultHeaderArea(*area);
   return WriteFileReplacing(path, {{area.get(), kHeaderAreaSize}});
-}
-
-const char* FileHeaderFault(const uint8_t* h) {
-  if (U16(h + 0) != 0x4446) return "bad file marker";
-  if (U16(h + 2) != 32) return "bad header length";
-  if (U16(h + 4) != 3) return "bad version";
-  if (U16(h + 6) != 1) return "bad header field at offset 6";
-  if (U32(h + 8) < kHeaderAreaSize) return "total length below 32832";
-  if (U16(h + 12) != kEntryCount) return "bad key entry count";
-  if (U16(h + 14) > kMaxMacros) return "more than 100 macros";
-  if (h[30] > 1) return "bad flag";
-  if (U32(h + 8) != TotalLengthOf(U16(h + 14), U32(h + 16))) return "total length does not match";
-  uint8_t sum = 0;
-  for (int i = 0; i < 31; ++i) sum = static_cast<uint8_t>(sum + h[i]);
-  if (h[31] != sum) return "bad checksum";
-  return nullptr;
 }
 
 Validation CheckProfileFile(const std::string& path) {

@@ -21,10 +21,6 @@ bool WriteProfileFile(ProfileRecord& record, const std::string& path);
 // Writes a profile file with the default key entries, no macros and no texts.
 bool WriteDefaultProfileFile(const std::string& path);
 
-// The first header check a file fails, in the order they are made; null when
-// every check passes. `bytes` must hold at least the 32-byte file header.
-const char* FileHeaderFault(const uint8_t* bytes);
-
 struct Validation {
   int result;          // ValidateResult
   std::string reason;  // why the file is not valid; empty when it is

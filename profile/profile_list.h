@@ -1,5 +1,7 @@
 // The profile dialog's rows, recorded in the settings store's "PROFILES"
-// section ("PROFILE00" = row count, "PROFILE01".. = paths). Never read back.
+// section: "PROFILE01", "PROFILE02"... take the rows' paths in row order, then
+// "PROFILE00" the row count. This is the one writer of these values; nothing
+// reads them back.
 #pragma once
 #include <string>
 #include <string_view>
@@ -7,6 +9,7 @@
 
 namespace tavrel {
 
+// Where the values go: the program's settings store, or a test's record.
 class SettingsWriter {
  public:
   virtual ~SettingsWriter() = default;

@@ -4,6 +4,7 @@
 
 #include "device/active_profile.h"
 #include "device/upload.h"
+#include "macro/macro_area.h"
 #include "profile/file_io.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
@@ -12,6 +13,21 @@
 namespace tavrel {
 
 using Lock = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+// The text that tells the user how the macros met the keyboard's capacity;
+// null when they fitted with their names.
+const char* MacroFitMessageKey(MacroFit fit) {
+  switch (fit) {
+    case MacroFit::kRefuse: return "EXTRA_MACRO_TOO_LONG";
+    case MacroFit::kWithoutNames: return "EXTRA_PROFILE_SPACE_TIGHT";
+    case MacroFit::kWithNames: break;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 ProfileStore::ProfileStore(ProgramState& state, device::KeyboardCommands& commands,
                            const TextSource& texts, StoreUi& ui, std::string baseFolder)
@@ -58,7 +74,8 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
 int ProfileStore::Upload(bool allProfiles) {
   Lock lock(state_.profileLock);
   const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);
-  if (upload.messageKey) ui_.ShowMessage(upload.messageKey, texts_.Text(upload.messageKey));
+  const char* messageKey = upload.macroFit ? MacroFitMessageKey(*upload.macroFit) : nullptr;
+  if (messageKey) ui_.ShowMessage(messageKey, texts_.Text(messageKey));
   return upload.result;
 }
 

@@ -26,10 +26,7 @@ std::uint32_t LanguageIdOfIndex(int languageIndex);
 // "Lang%04X.ini" for the id.
 std::u16string LanguageFileName(std::uint32_t languageId);
 
-// The LANG message: tells a window to (re)apply its language texts.
-inline constexpr unsigned kLangMessage = 20545;
-inline constexpr std::uint32_t kLangTag = 0x4C414E47;  // 'LANG'
-// The index a LANG sender passes: the index when below 5, else 0.
+// The index a LANG message's sender passes: the index when below 5, else 0.
 inline int LangMessageIndex(int languageIndex) {
   return languageIndex >= 0 && languageIndex < 5 ? languageIndex : 0;
 }

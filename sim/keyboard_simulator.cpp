@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "model/little_endian.h"
 #include "sim/keyboard_state_file.h"
 
 namespace tavrel::sim {
@@ -42,11 +43,7 @@ const CommandUse* FindCommand(uint8_t command) {
   return nullptr;
 }
 
-void SealReport(Report* report) {
-  const uint16_t sum = ReportChecksum(*report);
-  (*report)[1] = static_cast<uint8_t>(sum & 0xFF);
-  (*report)[2] = static_cast<uint8_t>(sum >> 8);
-}
+void SealReport(Report* report) { WriteU16(&(*report)[1], ReportChecksum(*report)); }
 
 // Settings bytes the keyboard decides itself; a write leaves them alone.
 bool KeyboardOwnsSetting(size_t index) {
@@ -137,11 +134,10 @@ Report KeyboardSimulator::Execute(const Report& report, bool* memoryChanged) {
 
 // Carries out one command; returns the answer's status byte.
 uint8_t KeyboardSimulator::Carry(const Report& report, Report* answer, bool* memoryChanged) {
-  const uint16_t checksum = static_cast<uint16_t>(report[1] | report[2] << 8);
-  if (checksum != ReportChecksum(report)) return kStatusBadChecksum;
+  if (ReadU16(&report[1]) != ReportChecksum(report)) return kStatusBadChecksum;
   const CommandUse* use = FindCommand(report[3]);
   const size_t length = report[4];
-  const size_t offset = static_cast<size_t>(report[5] | report[6] << 8);
+  const size_t offset = ReadU16(&report[5]);
   if (report[0] != kReportId || use == nullptr || length > kMaxData) return kStatusRefused;
   if (use->access == Access::kNone) {
     writeSession_ = use->command == kBegin;  // else End
@@ -172,7 +168,8 @@ uint8_t KeyboardSimulator::Carry(const Report& report, Report* answer, bool* mem
 }
 
 std::vector<uint8_t> KeyboardSimulator::ConsumerReport(uint16_t code) {
-  std::vector<uint8_t> bytes = {static_cast<uint8_t>(code & 0xFF), static_cast<uint8_t>(code >> 8)};
+  std::vector<uint8_t> bytes(2);
+  WriteU16(bytes.data(), code);
   std::lock_guard<std::mutex> hold(lock_);
   log_.Add(Direction::kFromKeyboard, "consumer", bytes.data(), bytes.size());
   return bytes;

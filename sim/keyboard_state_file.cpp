@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "model/little_endian.h"
+
 namespace tavrel::sim {
 namespace {
 
@@ -14,13 +16,14 @@ constexpr char kMagic[4] = {'T', 'V', 'K', 'B'};
 constexpr uint32_t kVersion = 1;
 
 void PutU32(std::vector<uint8_t>* out, uint32_t value) {
-  for (int shift = 0; shift < 32; shift += 8) out->push_back(static_cast<uint8_t>(value >> shift));
+  uint8_t bytes[4];
+  WriteU32(bytes, value);
+  out->insert(out->end(), bytes, bytes + sizeof bytes);
 }
 
 bool GetU32(const std::vector<uint8_t>& in, size_t* position, uint32_t* value) {
   if (in.size() - *position < 4) return false;
-  *value = 0;
-  for (int i = 0; i < 4; ++i) *value |= static_cast<uint32_t>(in[*position + i]) << (8 * i);
+  *value = ReadU32(&in[*position]);
   *position += 4;
   return true;
 }

@@ -18,5 +18,11 @@ int main(int argc, char** argv) {
   SetUnhandledExceptionFilter(EndOnCrash);
 #endif
   testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // A filter that selects nothing proves nothing: that run fails.
+  if (result == 0 && testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::fprintf(stderr, "no test matches the filter\n");
+    return 1;
+  }
+  return result;
 }

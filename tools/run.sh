@@ -11,9 +11,7 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
 "$root/tools/install-deps.sh"
-[ -f "$dir/build.ninja" ] || cmake -S "$root" -B "$dir" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target Tavrel Corvex tavrel-keyboard artwork
+"$root/tools/build.sh" win Tavrel Corvex tavrel-keyboard artwork
 
 export WINEPREFIX="${TAVREL_WINEPREFIX:-$dir/wine-user}"
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"

@@ -1,31 +1,72 @@
 #!/usr/bin/env bash
-# Builds both flavours and runs every test: the portable core natively, then the
-# Windows build (core tests and program tests) under Wine on a private display.
+# test.sh [native|win|fuzz [CTEST ARGS...]]
+# Without arguments (what CI runs): builds every flavour and runs every test:
+# the portable core natively, the Windows build (core tests and program tests)
+# under Wine on a private display, then short fuzz runs of the parsers.
+# With a flavour: only its build and its tests; ctest takes the rest, e.g.
+# `tools/test.sh win -R program_tests`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
 # Each step says how long it took, so slow steps show in every log.
 step() {
   local start=$SECONDS
   "$@"
   echo "== $(( SECONDS - start )) s: $*" | sed "s|$root/||g"
 }
-step "$root/tools/install-deps.sh"
-jobs=$(nproc)
-step "$root/tools/build.sh" native
-step ctest --test-dir "$root/build/native" --output-on-failure -j"$jobs"
-step "$root/tools/build.sh" win
-step "$root/tools/wine-session.sh" "$root/build/win" \
-  ctest --test-dir "$root/build/win" --output-on-failure -j"$jobs"
-# Short fuzz runs of the parsers of untrusted bytes, on their committed seeds;
-# new inputs go to a scratch folder so the seeds stay as committed.
-step "$root/tools/build.sh" fuzz
-# The fuzzer's progress lines are shown only when it finds something.
-for target in fuzz_profile_file fuzz_macro_area fuzz_keymap_conversion; do
+# A name that selects no test fails instead of passing.
+ctest_args=(--output-on-failure --no-tests=error -j"$jobs")
+
+test_native() {
+  step "$root/tools/build.sh" native
+  step ctest --test-dir "$root/build/native" "${ctest_args[@]}" "$@"
+}
+
+test_win() {
+  step "$root/tools/build.sh" win
+  step "$root/tools/wine-session.sh" "$root/build/win" \
+    ctest --test-dir "$root/build/win" "${ctest_args[@]}" "$@"
+}
+
+# Short fuzz runs on the committed seeds (fuzz/corpus/<target>/); new inputs go
+# to a scratch folder so the seeds stay as committed. The fuzzer's progress
+# lines are shown only when it finds something.
+fuzz_one() {
+  local target=$1 scratch
   scratch=$(mktemp -d)
   if ! "$root/build/fuzz/bin/$target" -max_total_time=10 -max_len=65536 -print_final_stats=0 \
       "$scratch" "$root/fuzz/corpus/$target" >"$scratch.log" 2>&1; then
-    cat "$scratch.log"; exit 1
+    cat "$scratch.log"
+    rm -rf "$scratch" "$scratch.log"
+    return 1
   fi
   echo "== fuzz $target: $(grep -o 'Done [0-9]* runs' "$scratch.log")"
   rm -rf "$scratch" "$scratch.log"
-done
+}
+
+test_fuzz() {
+  step "$root/tools/build.sh" fuzz
+  local corpus
+  for corpus in "$root"/fuzz/corpus/*/; do
+    fuzz_one "$(basename "$corpus")"
+  done
+}
+
+flavour=${1:-all}
+[ $# -eq 0 ] || shift
+step "$root/tools/install-deps.sh"
+case "$flavour" in
+  all)
+    [ $# -eq 0 ] || { echo "ctest arguments need a flavour: native or win" >&2; exit 2; }
+    test_native
+    test_win
+    test_fuzz
+    ;;
+  native) test_native "$@" ;;
+  win) test_win "$@" ;;
+  fuzz)
+    [ $# -eq 0 ] || { echo "the fuzz runs take no arguments" >&2; exit 2; }
+    test_fuzz
+    ;;
+  *) echo "usage: tools/test.sh [native|win|fuzz [CTEST ARGS...]]" >&2; exit 2 ;;
+esac

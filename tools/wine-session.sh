@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # wine-session.sh BUILD_DIR COMMAND [ARGS...]
 # Runs COMMAND inside a private Wine session: its own Xvfb display (unless
-# TAVREL_KEEP_DISPLAY=1 and a display is set), a fresh prefix copied from a
-# template kept in BUILD_DIR, a private TMPDIR and a kept wineserver. Everything it
-# starts is stopped on exit, whatever COMMAND does.
+# TAVREL_KEEP_DISPLAY=1 and a display is set), a fresh prefix in BUILD_DIR copied
+# from a template, a private TMPDIR and a kept wineserver. Everything it starts
+# is stopped on exit, whatever COMMAND does.
 set -uo pipefail
 build=$(cd "$1" && pwd); shift
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-template="$build/wine-template"
 run="$build/wine-run"
 
 export WINEDEBUG=-all,err+module
@@ -16,7 +15,9 @@ export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
 export WINEARCH=win64
 
 xvfb_pid=
+scratch=
 cleanup() {
+  [ -n "$scratch" ] && rm -rf "$scratch"
   if [ -n "${WINEPREFIX:-}" ]; then
     "$WINESERVER" -k >/dev/null 2>&1
     "$WINESERVER" -w >/dev/null 2>&1
@@ -39,9 +40,10 @@ if [ "${TAVREL_KEEP_DISPLAY:-0}" != 1 ] || [ -z "${DISPLAY:-}" ]; then
 fi
 
 make_template() {
-  rm -rf "$template.tmp"; mkdir -p "$template.tmp/tmp"
+  local prefix=$1
+  mkdir -p "$prefix.tmp"
   (
-    export WINEPREFIX="$template.tmp/prefix" TMPDIR="$template.tmp/tmp"
+    export WINEPREFIX="$prefix" TMPDIR="$prefix.tmp"
     "$WINE" wineboot -i >/dev/null 2>&1
     # Without a window manager, managed windows make hiding slow and lose focus.
     "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
@@ -49,9 +51,23 @@ make_template() {
     cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null
     "$WINESERVER" -w
   )
-  rm -rf "$template.tmp/tmp" && mv "$template.tmp/prefix" "$template" && rm -rf "$template.tmp"
+  rm -rf "$prefix.tmp"
 }
-[ -d "$template" ] || make_template
+# The template does not depend on the build: one per Wine version and recipe
+# is kept in the user's cache, so a fresh clone does not make it again (~15 s).
+# Sessions that make it at the same time each build their own; the first to
+# finish puts it in place.
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/tavrel"
+recipe=$( { "$WINE" --version; declare -f make_template; } | sha1sum | cut -c1-12)
+template="$cache/wine-template-$recipe"
+if [ ! -d "$template" ]; then
+  mkdir -p "$cache"
+  scratch=$(mktemp -d "$template.XXXXXX")
+  make_template "$scratch/prefix"
+  mv -T "$scratch/prefix" "$template" 2>/dev/null || true
+  rm -rf "$scratch"
+  scratch=
+fi
 
 rm -rf "$run"; mkdir -p "$run/tmp"
 cp -a "$template" "$run/prefix"

@@ -6,23 +6,9 @@
 #include <type_traits>
 
 #include "device/device_link.h"
+#include "device/win/module_folder.h"
 
 namespace tavrel::device {
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return std::wstring();
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
-}
 
 std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPath) {
   // An altered search path makes the library's own dependencies resolve beside it.
@@ -59,7 +45,7 @@ std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPa
 }
 
 std::optional<service::ServiceApi> BindDeviceService() {
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = ModuleFolder();
   if (folder.empty()) return std::nullopt;
   return BindServiceLibrary(folder + L"Corvex.dll");
 }

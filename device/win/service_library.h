@@ -9,9 +9,6 @@
 
 namespace tavrel::device {
 
-// Folder of the running executable, with its trailing backslash.
-std::wstring ProgramFolder();
-
 // Loads the library at fullPath, requires all twelve exports and Init(0) > 0.
 // Nothing when any of that fails; the library is then unloaded again.
 std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPath);

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "device/service_abi.h"
+#include "device/win/module_folder.h"
 #include "sim/keyboard_memory.h"
 #include "sim/keyboard_state_file.h"
+#include "sim/sim_test_reports.h"
 #include "win_support/keyboard_tool.h"
 
 namespace {
 
+using tavrel::sim::CommandReport;
 using tavrel::test::RunKeyboardTool;
 using tavrel::test::ToolRun;
 
@@ -65,29 +68,6 @@ bool SawEvent(const std::function<bool(const Seen&)>& matches, Seen* found = nul
   return false;
 }
 
-std::string BinFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder = path;
-  return folder.substr(0, folder.find_last_of('\\'));
-}
-
-std::array<uint8_t, 64> Command(uint8_t command, uint8_t length, uint16_t offset,
-                                const std::vector<uint8_t>& data = {}) {
-  std::array<uint8_t, 64> report{};
-  report[0] = 4;
-  report[3] = command;
-  report[4] = length;
-  report[5] = static_cast<uint8_t>(offset);
-  report[6] = static_cast<uint8_t>(offset >> 8);
-  std::copy(data.begin(), data.end(), report.begin() + 8);
-  unsigned sum = 0;
-  for (size_t i = 3; i < 64; ++i) sum += report[i];
-  report[1] = static_cast<uint8_t>(sum);
-  report[2] = static_cast<uint8_t>(sum >> 8);
-  return report;
-}
-
 // GetProcAddress gives a generic function pointer; go through void* to the real type.
 template <typename Function>
 Function Export(HMODULE library, const char* name) {
@@ -105,7 +85,7 @@ class CorvexDll : public testing::Test {
     DeleteFileA(statePath.c_str());
     _putenv_s("TAVREL_KEYBOARD_NAME", name.c_str());
     _putenv_s("TAVREL_KEYBOARD_STATE", statePath.c_str());
-    library = LoadLibraryA((BinFolder() + "\\Corvex.dll").c_str());
+    library = LoadLibraryW((tavrel::ModuleFolder() + L"Corvex.dll").c_str());
   }
   static void TearDownTestSuite() {
     if (library == nullptr) return;
@@ -151,11 +131,11 @@ TEST_F(CorvexDll, DeliversPresenceAndAnswersOnItsOwnThread) {
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 0; }, &left));
   EXPECT_NE(left.thread, GetCurrentThreadId());
   EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
-  EXPECT_LE(Send(Command(3, 48, 0)), 0);
+  EXPECT_LE(Send(CommandReport(3, 48, 0)), 0);
 
   ASSERT_EQ(RunKeyboardTool("plug").exitCode, 0u);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 1; }));
-  ASSERT_GT(Send(Command(3, 48, 0)), 0);
+  ASSERT_GT(Send(CommandReport(3, 48, 0)), 0);
   Seen answer{};
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1; }, &answer));
   ASSERT_EQ(answer.bytes.size(), 64u);
@@ -172,7 +152,7 @@ TEST_F(CorvexDll, ControlToolSendsEventsInjectsFaultsAndPrintsTheLog) {
   }));
 
   ASSERT_EQ(RunKeyboardTool("fault status FE").exitCode, 0u);
-  ASSERT_GT(Send(Command(1, 0, 0)), 0);
+  ASSERT_GT(Send(CommandReport(1, 0, 0)), 0);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1 && e.bytes.size() == 64 && e.bytes[7] == 0xFE; }));
 
   const ToolRun log = RunKeyboardTool("log");
@@ -187,7 +167,7 @@ TEST_F(CorvexDll, ControlToolSendsEventsInjectsFaultsAndPrintsTheLog) {
 
 TEST_F(CorvexDll, WritesAreKeptInTheStateFile) {
   Read(kVendor, 0x4354524C);
-  ASSERT_GT(Send(Command(8, 3, 512 + 7, {0xAB, 0xCD, 0xEF})), 0);
+  ASSERT_GT(Send(CommandReport(8, 3, 512 + 7, {0xAB, 0xCD, 0xEF})), 0);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1; }));
   tavrel::sim::KeyboardMemory memory;
   ASSERT_TRUE(tavrel::sim::LoadKeyboardState(statePath, &memory));

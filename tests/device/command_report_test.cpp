@@ -4,6 +4,7 @@
 
 #include "device/command_report.h"
 #include "device/request_id.h"
+#include "model/little_endian.h"
 
 namespace tavrel::device {
 namespace {
@@ -22,8 +23,8 @@ TEST(CommandReport, ChecksumCoversBytes3To63AfterEverythingIsInPlace) {
   const std::vector<uint8_t> data(56, 0xFF);
   const Report full = BuildCommandReport(kCmdWriteKeyMap, 56, 1016, data.data(), data.size());
   const uint32_t sum = kCmdWriteKeyMap + 56 + (1016 & 0xFF) + (1016 >> 8) + 56 * 0xFF;
-  EXPECT_EQ(full[1] | full[2] << 8, sum & 0xFFFF);
-  EXPECT_EQ(full[5] | full[6] << 8, 1016);
+  EXPECT_EQ(ReadU16(&full[1]), sum & 0xFFFF);
+  EXPECT_EQ(ReadU16(&full[5]), 1016);
   EXPECT_EQ(full[7], 0);
 }
 

@@ -24,14 +24,14 @@ TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOn
   Keyboard().ResetToFactory(FactoryMap());
   Keyboard().SetMacroCapacityUnits(40);
   KeyMap mapAtProfileRefresh{};
-  window_.onSend = [&](uint32_t message, uint32_t) {
-    if (message == kMsgProfileRefresh) mapAtProfileRefresh = state_.mirror.DefaultKeyMap();
+  window_.onCall = [&](const std::string& call) {
+    if (call == "refresh") mapAtProfileRefresh = state_.mirror.DefaultKeyMap();
   };
 
   link_->Start();
   Settle(1);
 
-  EXPECT_EQ(window_.Calls(), (Calls{"send 21586 50524F46", "tray 0 141", "post 21328 4F50454E"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141", "open"}));
   EXPECT_EQ(mapAtProfileRefresh, FactoryMap());
   EXPECT_EQ(state_.mirror.macroCapacity.load(), 40u * 128);
   EXPECT_EQ(state_.mirror.Settings()[kSettingsMacroCapacity], 40);
@@ -44,8 +44,8 @@ TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOn
   sim::TheSimulatedService().Plug();
   Settle(3);
   EXPECT_EQ(window_.Calls(),
-            (Calls{"send 21586 50524F46", "tray 0 141", "post 21328 4F50454E", "send 18259 00000000",
-                   "hide", "tray 0 128", "send 21586 50524F46", "tray 0 141"}));
+            (Calls{"refresh", "tray 0 141", "open", "close dialogs", "hide", "tray 0 128", "refresh",
+                   "tray 0 141"}));
 }
 
 TEST_F(LinkTest, StandingRequestsDeleteTheirPreviousHandleFirst) {
@@ -63,7 +63,7 @@ TEST_F(LinkTest, HiddenStartReadsTheKeyboardButLeavesTheWindowInTheTray) {
   state_.startHidden = true;
   link_->Start();
   Settle(1);
-  EXPECT_EQ(window_.Calls(), (Calls{"send 21586 50524F46", "tray 0 141"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141"}));
   EXPECT_EQ(state_.mirror.attachState.load(), 1);
 }
 
@@ -77,7 +77,7 @@ TEST_F(LinkTest, StartWithoutKeyboardSetsStartHiddenSoALaterArrivalDoesNotOpen) 
 
   sim::TheSimulatedService().Plug();
   Settle(2);
-  EXPECT_EQ(window_.Calls(), (Calls{"send 21586 50524F46", "tray 0 141"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141"}));
 }
 
 TEST_F(LinkTest, PresenceEqualToTheAttachStateChangesNothing) {
@@ -92,22 +92,21 @@ TEST_F(LinkTest, PresenceEqualToTheAttachStateChangesNothing) {
 // A worker slowed inside its window call while the next presence event comes in:
 // the events are still handled one after the other, in their order.
 TEST_F(LinkTest, QuickPresenceChangesAreHandledInTheirOrder) {
-  auto slowOn = [this](uint32_t slowMessage) {
-    window_.onSend = [slowMessage](uint32_t message, uint32_t) {
-      if (message == slowMessage) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  auto slowOn = [this](const std::string& slowCall) {
+    window_.onCall = [slowCall](const std::string& call) {
+      if (call == slowCall) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     };
   };
   StartAttached();
-  slowOn(kMsgCloseChildren);
+  slowOn("close dialogs");
   sim::TheSimulatedService().Unplug();
   sim::TheSimulatedService().Plug();
   Settle(3);
   EXPECT_EQ(state_.mirror.attachState.load(), 1);
-  EXPECT_EQ(window_.Calls(), (Calls{"send 18259 00000000", "hide", "tray 0 128",
-                                    "send 21586 50524F46", "tray 0 141"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"close dialogs", "hide", "tray 0 128", "refresh", "tray 0 141"}));
 
   window_.Forget();
-  slowOn(kMsgProfileRefresh);
+  slowOn("refresh");
   sim::TheSimulatedService().Unplug();
   sim::TheSimulatedService().Plug();
   sim::TheSimulatedService().Unplug();
@@ -115,7 +114,7 @@ TEST_F(LinkTest, QuickPresenceChangesAreHandledInTheirOrder) {
   EXPECT_EQ(state_.mirror.attachState.load(), 0);
   const Calls calls = window_.Calls();
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"send 18259 00000000", "hide", "tray 0 128"}));
+  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"close dialogs", "hide", "tray 0 128"}));
 }
 
 TEST_F(LinkTest, RemovalForgetsTheActiveProfileClosesDialogsAndHides) {
@@ -126,7 +125,7 @@ TEST_F(LinkTest, RemovalForgetsTheActiveProfileClosesDialogsAndHides) {
   EXPECT_EQ(state_.activeProfile.load(), -1);
   EXPECT_EQ(state_.mirror.attachState.load(), 0);
   const Calls calls = window_.Calls();
-  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"send 18259 00000000", "hide", "tray 0 128"}));
+  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"close dialogs", "hide", "tray 0 128"}));
 }
 
 TEST_F(LinkTest, UnreadableDefaultMapIsReportedAndThePreviousMapKept) {
@@ -137,7 +136,7 @@ TEST_F(LinkTest, UnreadableDefaultMapIsReportedAndThePreviousMapKept) {
   Settle(1);
   EXPECT_EQ(state_.mirror.DefaultKeyMap(), BuiltInDefaultKeyMap());
   EXPECT_EQ(window_.Calls(),
-            (Calls{"box MAIN_DEFAULT_MATRIX_PROMPT", "send 21586 50524F46", "tray 0 141"}));
+            (Calls{"box MAIN_DEFAULT_MATRIX_PROMPT", "refresh", "tray 0 141"}));
   // Settings were still read.
   EXPECT_NE(state_.mirror.macroCapacity.load(), 0u);
 }
@@ -212,7 +211,7 @@ TEST_F(LinkTest, KeyboardEventCodesReachTheWindow) {
   Settle(2);
   sim::TheSimulatedService().SendEventCode(6160);
   Settle(3);
-  EXPECT_EQ(window_.Calls(), (Calls{"timer 1051 0", "tray 1 0", "tray 0 0"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"lighting", "tray 1 0", "tray 0 0"}));
 }
 
 TEST_F(LinkTest, VendorInputWhileNobodyWaitsIsDropped) {

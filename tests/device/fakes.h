@@ -2,7 +2,6 @@
 // recording main window and a recording wrapper around the simulated service.
 #pragma once
 #include <atomic>
-#include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -49,18 +48,14 @@ class VirtualClock : public Clock {
   std::atomic<int64_t> now_{0};
 };
 
+// Logs each call in a few words: "close dialogs", "refresh", "open", "lighting",
+// "tray MODE ICON", "hide", "bank", "box KEY".
 class RecordingWindow : public MainWindowPort {
  public:
-  void SendToWindow(uint32_t message, uint32_t wParam) override {
-    if (onSend) onSend(message, wParam);
-    Log("send " + std::to_string(message) + " " + Hex(wParam));
-  }
-  void PostToWindow(uint32_t message, uint32_t wParam) override {
-    Log("post " + std::to_string(message) + " " + Hex(wParam));
-  }
-  void StartTimer(uint32_t timerId, uint32_t periodMs) override {
-    Log("timer " + std::to_string(timerId) + " " + std::to_string(periodMs));
-  }
+  void CloseChildDialogs() override { Log("close dialogs"); }
+  void RefreshFromKeyboard() override { Log("refresh"); }
+  void OpenWindow() override { Log("open"); }
+  void StartLightingRefresh() override { Log("lighting"); }
   void SetTrayIcon(int mode, int iconId) override {
     Log("tray " + std::to_string(mode) + " " + std::to_string(iconId));
   }
@@ -78,15 +73,12 @@ class RecordingWindow : public MainWindowPort {
     calls_.clear();
   }
   std::atomic<bool> initialised{true};
-  std::function<void(uint32_t, uint32_t)> onSend;
+  // Runs inside every call, before it is logged, on the calling thread.
+  std::function<void(const std::string& call)> onCall;
 
  private:
-  static std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X", value);
-    return text;
-  }
   void Log(std::string call) {
+    if (onCall) onCall(call);
     std::lock_guard<std::mutex> hold(lock_);
     calls_.push_back(std::move(call));
   }

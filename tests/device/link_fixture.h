@@ -58,4 +58,13 @@ class LinkTest : public ::testing::Test {
   std::unique_ptr<DeviceLink> link_;
 };
 
+// Every test starts with the keyboard attached and nothing recorded yet.
+class AttachedLinkTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    StartAttached();
+  }
+};
+
 }  // namespace tavrel::device::testing

@@ -6,13 +6,14 @@
 #include <numeric>
 
 #include "link_fixture.h"
+#include "model/little_endian.h"
 
 namespace tavrel::device::testing {
 namespace {
 
 using sim::Area;
 
-int Offset(const std::vector<uint8_t>& report) { return report[5] | report[6] << 8; }
+int Offset(const std::vector<uint8_t>& report) { return ReadU16(&report[5]); }
 
 std::vector<uint8_t> Pattern(size_t count, uint8_t seed) {
   std::vector<uint8_t> bytes(count);
@@ -20,13 +21,7 @@ std::vector<uint8_t> Pattern(size_t count, uint8_t seed) {
   return bytes;
 }
 
-class ProtocolTest : public LinkTest {
- protected:
-  void SetUp() override {
-    LinkTest::SetUp();
-    StartAttached();
-  }
-};
+class ProtocolTest : public AttachedLinkTest {};
 
 TEST_F(ProtocolTest, KeyMapPageIsReadIn56ByteChunksEndingWith8AtOffset1016) {
   const auto table = Pattern(512, 7);

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <memory>
 
-#include "model/text_format.h"
-#include "profile/store_doubles.h"
+#include "model/little_endian.h"
 
 namespace tavrel {
 namespace {
 
 constexpr KeyCode kKeyA = 0x01E;
+const std::u16string kPrefix = u"Macro ";
 
 MacroRecord Macro(const std::u16string& name, std::vector<MacroAction> actions, uint8_t cycles = 1,
                   uint16_t id = 1) {
@@ -25,7 +25,7 @@ MacroRecord Macro(const std::u16string& name, std::vector<MacroAction> actions, 
   return macro;
 }
 
-uint16_t U16(const std::vector<uint8_t>& area, size_t at) { return uint16_t(area[at] | (area[at + 1] << 8)); }
+uint16_t U16(const std::vector<uint8_t>& area, size_t at) { return ReadU16(&area[at]); }
 
 TEST(MacroAreaSizes, CountHeaderOffsetsActionsAndNames) {
   struct Case { std::vector<MacroRecord> macros; uint32_t without, with; } cases[] = {
@@ -42,19 +42,18 @@ TEST(MacroAreaSizes, CountHeaderOffsetsActionsAndNames) {
 }
 
 TEST(MacroFitCheck, RefusesDropsNamesOrSendsNames) {
-  struct Case { MacroAreaSizes sizes; uint32_t capacity; MacroFit fit; uint32_t area; const char* message; } cases[] = {
-      {{16, 16}, 0, MacroFit::kRefuse, 0, "EXTRA_MACRO_TOO_LONG"},
-      {{16, 16}, 128, MacroFit::kWithNames, 16, nullptr},
-      {{3000, 3300}, 3200, MacroFit::kWithoutNames, 3000, "EXTRA_PROFILE_SPACE_TIGHT"},
-      {{3000, 3300}, 3300, MacroFit::kWithNames, 3300, nullptr},
-      {{3000, 3300}, 3000, MacroFit::kWithoutNames, 3000, "EXTRA_PROFILE_SPACE_TIGHT"},
-      {{3000, 3300}, 2999, MacroFit::kRefuse, 0, "EXTRA_MACRO_TOO_LONG"},
+  struct Case { MacroAreaSizes sizes; uint32_t capacity; MacroFit fit; uint32_t area; } cases[] = {
+      {{16, 16}, 0, MacroFit::kRefuse, 0},
+      {{16, 16}, 128, MacroFit::kWithNames, 16},
+      {{3000, 3300}, 3200, MacroFit::kWithoutNames, 3000},
+      {{3000, 3300}, 3300, MacroFit::kWithNames, 3300},
+      {{3000, 3300}, 3000, MacroFit::kWithoutNames, 3000},
+      {{3000, 3300}, 2999, MacroFit::kRefuse, 0},
   };
   for (const Case& c : cases) {
     const MacroFitDecision d = CheckMacroFit(c.sizes, c.capacity);
     EXPECT_EQ(d.fit, c.fit) << c.capacity;
     EXPECT_EQ(d.areaSize, c.area);
-    EXPECT_STREQ(d.messageKey, c.message);
   }
 }
 
@@ -107,7 +106,7 @@ TEST(MacroAreaEncode, ActionWordsAndMatrixCodes) {
   for (const Case& c : cases) {
     uint8_t bytes[4];
     EncodeMacroAction(c.action, bytes);
-    EXPECT_EQ(bytes[0] | (bytes[1] << 8), c.word) << std::hex << c.action.keyCode;
+    EXPECT_EQ(ReadU16(bytes), c.word) << std::hex << c.action.keyCode;
     EXPECT_EQ(bytes[2], c.p1) << std::hex << c.action.keyCode;
     EXPECT_EQ(bytes[3], c.p2) << std::hex << c.action.keyCode;
   }
@@ -119,8 +118,7 @@ TEST(MacroAreaDecode, RoundTripKeepsActionsCyclesAndNames) {
       Macro(u"second", {{0, kKeyRightCtrl, 0}, {990, kKeyRightCtrl, 1}}, 255, 7)};
   const MacroAreaSizes sizes = ComputeMacroAreaSizes(macros);
   const std::vector<uint8_t> area = EncodeMacroArea(macros, sizes.withNames, true);
-  testing::FakeTexts texts;
-  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), kPrefix);
   ASSERT_TRUE(decoded.intact);
   ASSERT_EQ(decoded.macros.size(), 2u);
   for (size_t i = 0; i < 2; ++i) {
@@ -140,8 +138,7 @@ TEST(MacroAreaDecode, RoundTripKeepsActionsCyclesAndNames) {
 TEST(MacroAreaDecode, AreaWithoutNamesNamesMacrosWithThePrefix) {
   const std::vector<MacroRecord> macros = {Macro(u"a", {}), Macro(u"b", {}), Macro(u"c", {})};
   const std::vector<uint8_t> area = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withoutNames, false);
-  testing::FakeTexts texts;
-  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), kPrefix);
   ASSERT_EQ(decoded.macros.size(), 3u);
   EXPECT_EQ(std::u16string(decoded.macros[0].name), u"Macro 1");
   EXPECT_EQ(std::u16string(decoded.macros[2].name), u"Macro 3");
@@ -155,8 +152,7 @@ TEST(MacroAreaDecode, ClassesTheEncoderNeverWritesStillDecode) {
                                0x00, 0xB0, 0xE9, 0x00,
                                0x00, 0xE0, 0xA2, 0x02,
                                0x00, 0x50, 0x05, 0x01};
-  testing::FakeTexts texts;
-  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), kPrefix);
   ASSERT_EQ(decoded.macros.size(), 1u);
   EXPECT_EQ(decoded.macros[0].actions[0].keyCode, 0x130);
   EXPECT_EQ(decoded.macros[0].actions[0].release, 0);
@@ -183,11 +179,10 @@ TEST(MacroAreaDecode, DamagedAreasStopAtTheDamage) {
   cases[3].area[U16(good, 16)] = 0xFF;
   cases[4].area[4] = 0xFF;
   cases[5].area[0] = 0;
-  testing::FakeTexts texts;
   for (const Case& c : cases) {
     auto exact = std::make_unique<uint8_t[]>(c.area.size());
     std::copy(c.area.begin(), c.area.end(), exact.get());
-    const DecodedMacroArea decoded = DecodeMacroArea(exact.get(), c.area.size(), texts);
+    const DecodedMacroArea decoded = DecodeMacroArea(exact.get(), c.area.size(), kPrefix);
     EXPECT_FALSE(decoded.intact) << c.what;
     EXPECT_EQ(decoded.macros.size(), c.kept) << c.what;
   }
@@ -203,10 +198,9 @@ TEST(MacroAreaDecode, NameLongerThanARecordHoldsIsCut) {
   for (size_t u = 0; u < 255; ++u) area[nameAt + 2 * u] = uint8_t('a' + u % 26);
   area[first + 3] = 255;
   const uint16_t second = uint16_t(U16(area, 18) + 2 * 255);
-  area[18] = uint8_t(second), area[19] = uint8_t(second >> 8);
-  area[2] = uint8_t(area.size()), area[3] = uint8_t(area.size() >> 8);
-  testing::FakeTexts texts;
-  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  WriteU16(&area[18], second);
+  WriteU16(&area[2], uint16_t(area.size()));
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), kPrefix);
   EXPECT_TRUE(decoded.intact);
   ASSERT_EQ(decoded.macros.size(), 2u);
   const std::u16string name(decoded.macros[0].name);
@@ -220,8 +214,7 @@ TEST(MacroAreaDecode, NameLongerThanARecordHoldsIsCut) {
 TEST(MacroAreaDecode, MoreMacrosThanARecordHoldsStopAtTheLimit) {
   const std::vector<MacroRecord> macros(kMaxMacros + 1, Macro(u"", {}));
   const std::vector<uint8_t> area = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withoutNames, false);
-  testing::FakeTexts texts;
-  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), texts);
+  const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), kPrefix);
   EXPECT_FALSE(decoded.intact);
   ASSERT_EQ(decoded.macros.size(), size_t{kMaxMacros});
   EXPECT_EQ(decoded.macros.back().id, kMaxMacros);

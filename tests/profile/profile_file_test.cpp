@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "model/little_endian.h"
 #include "profile/profile_paths.h"
 #include "store_doubles.h"
 #include "temp_folder.h"
@@ -21,10 +22,6 @@ void FixChecksum(std::vector<uint8_t>& file) {
   uint8_t sum = 0;
   for (int i = 0; i < 31; ++i) sum = uint8_t(sum + file[i]);
   file[31] = sum;
-}
-
-void PutU32(std::vector<uint8_t>& file, size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) file[at + i] = uint8_t(value >> (8 * i));
 }
 
 ProfileRecord DefaultRecord() {
@@ -206,7 +203,7 @@ TEST_F(ValidateTest, LengthAndPresence) {
 TEST_F(ValidateTest, HeaderFaultShowsTheFormatMessageWithThePath) {
   std::vector<uint8_t> bytes = good;
   bytes[14] = 101;  // N = 101, with matching total and checksum
-  PutU32(bytes, 8, 32832 + 101 * 16512);
+  WriteU32(&bytes[8], 32832 + 101 * 16512);
   FixChecksum(bytes);
   EXPECT_EQ(Validate(bytes), 0);
   ASSERT_EQ(ui.messages, std::vector<std::string>{"PROFILE_FORMAT_ERROR"});
@@ -227,8 +224,8 @@ TEST_F(ValidateTest, FlagTrailingBytesAndKeyTableHeader) {
       {"flag 2", 0, [](std::vector<uint8_t>& b) { b[30] = 2; FixChecksum(b); }},
       {"bytes after T", 1, [](std::vector<uint8_t>& b) { b.insert(b.end(), 100, 0x77); }},
       {"key-table header", 1, [](std::vector<uint8_t>& b) { std::fill(b.begin() + 32, b.begin() + 64, 0xFF); }},
-      {"T beyond the file", 1, [](std::vector<uint8_t>& b) { PutU32(b, 16, 500); PutU32(b, 8, 32832 + 500); FixChecksum(b); }},
-      {"T not the sum", 0, [](std::vector<uint8_t>& b) { PutU32(b, 16, 500); FixChecksum(b); }},
+      {"T beyond the file", 1, [](std::vector<uint8_t>& b) { WriteU32(&b[16], 500); WriteU32(&b[8], 32832 + 500); FixChecksum(b); }},
+      {"T not the sum", 0, [](std::vector<uint8_t>& b) { WriteU32(&b[16], 500); FixChecksum(b); }},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;
@@ -259,7 +256,7 @@ class LoadTest : public ::testing::Test {
     EXPECT_TRUE(WriteProfileFile(record, path));
     return ReadBytes(path);  // string block "ab\0c\0" at 32832, 10 bytes
   }
-  static void SetValue(std::vector<uint8_t>& file, int entry, uint32_t value) { PutU32(file, 64 + 16 * entry + 4, value); }
+  static void SetValue(std::vector<uint8_t>& file, int entry, uint32_t value) { WriteU32(&file[64 + 16 * entry + 4], value); }
 
   TempFolder folder;
   std::string path = folder.File("l.tvp");

@@ -287,6 +287,14 @@ TEST(ProfileList, RowsThenTheirCount) {
   const std::vector<std::string> expected = {"PROFILES/PROFILE01=C:\\a.tvp", "PROFILES/PROFILE02=D:\\b.tvp",
                                              "PROFILES/PROFILE00=2"};
   EXPECT_EQ(settings.writes, expected);
+
+  // Numbers take two digits at least, no more than they need.
+  RecordingSettings ten;
+  RecordProfileList(ten, std::vector<std::u16string>(10, u"p.tvp"));
+  ASSERT_EQ(ten.writes.size(), 11u);
+  EXPECT_EQ(ten.writes[8], "PROFILES/PROFILE09=p.tvp");
+  EXPECT_EQ(ten.writes[9], "PROFILES/PROFILE10=p.tvp");
+  EXPECT_EQ(ten.writes[10], "PROFILES/PROFILE00=10");
 }
 
 }  // namespace

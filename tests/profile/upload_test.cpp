@@ -128,7 +128,7 @@ TEST_F(UploadTest, ApplyWritesOnlyTheActiveProfile) {
   EntryAt(state.record, 1, 0x1E) = Entry(kKindMultimedia, 6);
   const device::UploadResult result = device::Upload(state, keyboard, false);
   EXPECT_EQ(result.result, 1);
-  EXPECT_EQ(result.messageKey, nullptr);
+  EXPECT_EQ(result.macroFit, MacroFit::kWithNames);
   const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 1", "End"};
   EXPECT_EQ(keyboard.log, expected);
   EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA], 3);
@@ -164,7 +164,7 @@ TEST_F(UploadTest, TooLargeForTheKeyboardWritesNothing) {
   state.mirror.macroCapacity = 0;  // settings never read
   const device::UploadResult result = device::Upload(state, keyboard, true);
   EXPECT_EQ(result.result, 0);
-  EXPECT_STREQ(result.messageKey, "EXTRA_MACRO_TOO_LONG");
+  EXPECT_EQ(result.macroFit, MacroFit::kRefuse);
   EXPECT_TRUE(keyboard.log.empty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(UploadTest, NamesAreDroppedWhenOnlyTheBareAreaFits) {
   state.mirror.macroCapacity = 256;
   const device::UploadResult result = device::Upload(state, keyboard, true);
   EXPECT_EQ(result.result, 1);
-  EXPECT_STREQ(result.messageKey, "EXTRA_PROFILE_SPACE_TIGHT");
+  EXPECT_EQ(result.macroFit, MacroFit::kWithoutNames);
   EXPECT_EQ(keyboard.log[1], "WriteMacroArea 182");
   EXPECT_EQ(keyboard.macroArea[6], 0);  // names flag
 }

@@ -5,7 +5,7 @@
 
 #include "program_driver.h"
 #include "res/resource.h"
-#include "shell/settings_store.h"
+#include "shell/win/settings_store.h"
 
 namespace tavrel::test {
 namespace {

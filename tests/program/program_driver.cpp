@@ -165,6 +165,16 @@ bool ProgramDriver::WaitVisible(HWND window, bool visible, DWORD timeoutMs) {
   return false;
 }
 
+bool ProgramDriver::WaitUntilHandled(HWND window, DWORD timeoutMs) {
+  // A thread handles sent messages before posted ones: the second of two sent
+  // messages is answered only after what was posted before the first.
+  for (int round = 0; round < 2; ++round) {
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, nullptr)) return false;
+  }
+  // Paints wait for an empty queue; have the due ones done now.
+  return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) != FALSE;
+}
+
 std::string ProgramDriver::Keyboard(const std::string& command) const {
   return test::RunKeyboardTool(command).output;
 }

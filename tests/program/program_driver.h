@@ -30,6 +30,9 @@ class ProgramDriver {
   HWND MainWindow(const Copy& copy, DWORD timeoutMs = 15000) const;
   // Polls until the window's visibility is `visible`; false on timeout.
   static bool WaitVisible(HWND window, bool visible, DWORD timeoutMs = 15000);
+  // Waits until the window's thread has handled what was posted to it so far
+  // and painted what is due; false when it does not answer within timeoutMs.
+  static bool WaitUntilHandled(HWND window, DWORD timeoutMs = 15000);
   // A top-level dialog window (message box) of the copy, waiting up to timeoutMs.
   HWND MessageBoxOf(const Copy& copy, DWORD timeoutMs = 15000) const;
 

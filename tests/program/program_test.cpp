@@ -30,7 +30,7 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   HWND window = driver.MainWindow(first);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the keyboard's arrival opens the window once";
-  Sleep(500);  // let the keyboard picture settle before the screenshot
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the keyboard picture is drawn before the screenshot";
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\screenshot-main.png"));
 
   // Cancel hides the window; the program stays in the notification area.
@@ -63,8 +63,8 @@ TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
 
   // No keyboard at start: a keyboard plugged in later leaves the window in the tray.
   driver.Keyboard("plug");
-  ASSERT_TRUE(driver.WaitForWireLog(4));
-  Sleep(1000);
+  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(first.Running());
 }
@@ -75,12 +75,14 @@ TEST(Program, StartSwitchKeepsTheWindowHiddenOnArrival) {
   HWND window = driver.MainWindow(first);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
-  Sleep(1000);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
 
+  driver.Keyboard("log clear");
   driver.Keyboard("unplug");
   driver.Keyboard("plug");
-  Sleep(1000);
+  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read again";
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
 
   // Asked for, it opens.
@@ -109,10 +111,10 @@ TEST(Program, MessagesWithAWrongTagAreIgnored) {
   HWND window = driver.MainWindow(first);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(driver.WaitForWireLog(4));
-  Sleep(500);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   SendMessageW(window, kOpenMessage, 0x4E45504F, 0);  // 'OPEN' with its bytes reversed
   SendMessageW(window, 19787, 0x4B494C4C, 0);          // 'KILL' in the other byte order
-  Sleep(300);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(first.Running());
 }
@@ -150,7 +152,7 @@ TEST(Program, BankKeyChangesTheBankIndicator) {
   HWND window = driver.MainWindow(first);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
-  Sleep(500);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the bank indicator is drawn";
   HWND indicator = GetDlgItem(window, 1128);
   ASSERT_NE(indicator, nullptr);
   auto sample = [&] {

@@ -49,7 +49,7 @@ TEST(ProgramTray, DoubleClickOnTheIconOpensTheHiddenWindow) {
   ASSERT_NE(tray, nullptr);
   // The icon appears just before the start-up hides the window.
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, false));
-  Sleep(300);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   ASSERT_FALSE(IsWindowVisible(window)) << "/Start keeps the window hidden";
 
   DoubleClick(ProgramDriver::FirstTrayIcon(tray));

@@ -1,11 +1,11 @@
 // Language choice from the system language and lookups in the language files.
-#include "shell/language_tables.h"
+#include "shell/win/language_tables.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "shell/settings_store.h"
+#include "shell/win/settings_store.h"
 #include "win_test_support.h"
 
 namespace tavrel {
@@ -64,10 +64,13 @@ class LanguageIdTest : public testing::Test {
 TEST_F(LanguageIdTest, StoredIdIsKeptEvenWhenUnsupported) {
   WriteSettingsDword(L"dwLanguageId", 2052);
   EXPECT_EQ(GetLanguageId(), 2052u);
+  ReloadLanguage();
   EXPECT_EQ(GetLanguageIndex(), 0);
   EXPECT_EQ(Stored(), 2052u);
   WriteSettingsDword(L"dwLanguageId", 1046);
-  EXPECT_EQ(GetLanguageIndex(), 1);  // re-read on every call
+  EXPECT_EQ(GetLanguageIndex(), 0);  // kept until the language is reloaded
+  ReloadLanguage();
+  EXPECT_EQ(GetLanguageIndex(), 1);
 }
 
 TEST_F(LanguageIdTest, StringValueIsReplacedByTheResolvedId) {
@@ -82,6 +85,7 @@ TEST_F(LanguageIdTest, StringValueIsReplacedByTheResolvedId) {
 
 TEST_F(LanguageIdTest, LangMessageCarriesTheTagAndIndex) {
   WriteSettingsDword(L"dwLanguageId", 1046);
+  ReloadLanguage();
   struct Seen {
     UINT message = 0;
     WPARAM wParam = 0;
@@ -90,7 +94,7 @@ TEST_F(LanguageIdTest, LangMessageCarriesTheTagAndIndex) {
   static Seen seen;
   WNDCLASSW wc{};
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == kLangMessage) seen = Seen{m, w, l};
+    if (m == kMsgLanguage) seen = Seen{m, w, l};
     return DefWindowProcW(h, m, w, l);
   };
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -103,7 +107,7 @@ TEST_F(LanguageIdTest, LangMessageCarriesTheTagAndIndex) {
   EXPECT_EQ(seen.wParam, 0x4C414E47u);
   EXPECT_EQ(seen.lParam, 1);
   EXPECT_TRUE(IsLangMessage(seen.message, seen.wParam));
-  EXPECT_FALSE(IsLangMessage(kLangMessage, 0x474E414Cu));
+  EXPECT_FALSE(IsLangMessage(kMsgLanguage, 0x474E414Cu));
 }
 
 // The first run in a given system language. The system language follows

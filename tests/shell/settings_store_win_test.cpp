@@ -1,15 +1,15 @@
 // The settings key, the application profile and the settings file, checked in
 // the registry and on disk where the program stores them.
-#include "shell/settings_store.h"
+#include "shell/win/settings_store.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
-#include "shell/app_paths.h"
-#include "shell/language_tables.h"
-#include "shell/win32_text.h"
+#include "shell/win/app_paths.h"
+#include "shell/win/language_tables.h"
+#include "shell/win/win32_text.h"
 #include "win_test_support.h"
 
 namespace tavrel {
@@ -96,8 +96,8 @@ TEST_F(ApplicationProfileTest, FlipIsStoredAsDecimalTextAndAboveOneAsZero) {
 }
 
 TEST_F(ApplicationProfileTest, ProfileListAndRecordDelayOption) {
-  WriteProfileListEntry(0, L"1");
-  WriteProfileListEntry(1, L"C:\\profiles\\one.tvp");
+  ApplicationProfileWriter writer;
+  RecordProfileList(writer, {u"C:\\profiles\\one.tvp"});
   EXPECT_EQ(Stored(L"PROFILE00"), L"1");
   EXPECT_EQ(Stored(L"PROFILE01"), L"C:\\profiles\\one.tvp");
 
@@ -123,7 +123,7 @@ TEST_F(ApplicationProfileTest, MessageBoxCarriesTheApplicationTitle) {
       Sleep(10);
     }
   });
-  const int answer = AppMessageBox(nullptr, L"Something to say", MB_OK);
+  const int answer = AppMessageBox(nullptr, L"Something to say", MB_OK, BoxCaption::kAppTitle);
   closer.join();
   EXPECT_TRUE(found);
   EXPECT_EQ(shownText, L"Something to say");

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shell/app_object.h"
+#include "shell/win/app_object.h"
 
 namespace tavrel::test {
 

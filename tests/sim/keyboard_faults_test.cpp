@@ -27,7 +27,7 @@ TEST_F(KeyboardFaultsTest, WrongCommandByteIsSentWithAValidChecksum) {
   keyboard.AnswerWithWrongCommand(1);
   const Report answer = *WriteKeyByte(0x21).answer;
   EXPECT_NE(answer[3], 8);
-  EXPECT_EQ(answer[1] | answer[2] << 8, ReportChecksum(answer));
+  EXPECT_EQ(ReadU16(&answer[1]), ReportChecksum(answer));
   EXPECT_EQ((*WriteKeyByte(0x22).answer)[3], 8);
 }
 

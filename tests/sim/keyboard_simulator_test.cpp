@@ -39,9 +39,9 @@ TEST_P(ReadCommandTest, AnswersTheAddressedBytesWithTheCommandEchoed) {
   EXPECT_EQ(answer[0], 4);
   EXPECT_EQ(answer[3], c.command);
   EXPECT_EQ(answer[4], 40);
-  EXPECT_EQ(answer[5] | answer[6] << 8, c.offset);
+  EXPECT_EQ(ReadU16(&answer[5]), c.offset);
   EXPECT_EQ(answer[7], 0);
-  EXPECT_EQ(answer[1] | answer[2] << 8, ReportChecksum(answer));
+  EXPECT_EQ(ReadU16(&answer[1]), ReportChecksum(answer));
   EXPECT_EQ(AnswerData(answer, 40), Pattern(40, 0x51));
   EXPECT_EQ(AnswerData(answer, 56).back(), 0) << "bytes beyond the length stay zero";
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "model/little_endian.h"
 #include "sim/keyboard_simulator.h"
 
 namespace tavrel::sim {
@@ -12,12 +13,9 @@ inline Report CommandReport(uint8_t command, uint8_t length, uint16_t offset,
   report[0] = 4;
   report[3] = command;
   report[4] = length;
-  report[5] = static_cast<uint8_t>(offset & 0xFF);
-  report[6] = static_cast<uint8_t>(offset >> 8);
+  WriteU16(&report[5], offset);
   for (size_t i = 0; i < data.size(); ++i) report[8 + i] = data[i];
-  const uint16_t sum = ReportChecksum(report);
-  report[1] = static_cast<uint8_t>(sum & 0xFF);
-  report[2] = static_cast<uint8_t>(sum >> 8);
+  WriteU16(&report[1], ReportChecksum(report));
   return report;
 }
 

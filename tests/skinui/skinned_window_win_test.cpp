@@ -7,11 +7,11 @@
 #include <thread>
 #include <vector>
 
-#include "shell/skin_geometry.h"
-#include "shell/skin_picture.h"
+#include "skinui/win/skin_geometry.h"
+#include "shell/win/skin_picture.h"
 #include "skin_fixture.h"
-#include "skinui/base_dialog.h"
-#include "skinui/png_button.h"
+#include "skinui/win/base_dialog.h"
+#include "skinui/win/png_button.h"
 
 #include <commctrl.h>
 
@@ -263,17 +263,15 @@ TEST_F(PlacementTest, KeyFrameReplacesThePictureUntilTurnedOff) {
 }
 
 TEST_F(PlacementTest, PaintCallbackHearsWhetherTheNormalPictureWasUsed) {
-  static std::vector<std::pair<HWND, bool>> calls;
-  calls.clear();
+  std::vector<bool> calls;
   CPngButton& b = buttons_[0];
   b.SetStatePictures(40, 30, pictures_, false);
-  b.SetPaintCallback([](HWND window, bool normal) { calls.push_back({window, normal}); });
+  b.SetPaintCallback([&calls](bool normal) { calls.push_back(normal); });
   Painted(b);
   b.SetSelected(true, false);
   Painted(b);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0], std::make_pair(b.GetSafeHwnd(), true));
-  EXPECT_EQ(calls[1], std::make_pair(b.GetSafeHwnd(), false));
+  EXPECT_EQ(calls, (std::vector<bool>{true, false}));
+  b.SetPaintCallback(nullptr);
 }
 
 TEST_F(PlacementTest, TextIsDrawnInTheColourOfTheState) {

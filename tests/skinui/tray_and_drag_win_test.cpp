@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "device/win/module_folder.h"
 #include "skin_fixture.h"
-#include "skinui/base_dialog.h"
-#include "skinui/tray_icon.h"
+#include "skinui/win/base_dialog.h"
+#include "skinui/win/tray_icon.h"
 
 namespace tavrel {
 namespace {
@@ -156,14 +157,13 @@ TEST(SkinnedDialogChild, OpensWithoutPicture) {
 
 DWORD RunChildWithSkin(const std::wstring& skinFile) {
   SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", skinFile.c_str());
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=SkinnedDialogChild.*";
+  const std::wstring self = ModulePath();
+  std::wstring command = L"\"" + self + L"\" --gtest_filter=SkinnedDialogChild.*";
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   const BOOL started =
-      CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", nullptr);
   if (!started) return 0xFFFF;
   WaitForSingleObject(pi.hProcess, 60000);

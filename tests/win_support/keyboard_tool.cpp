@@ -2,17 +2,12 @@
 
 #include <windows.h>
 
+#include "device/win/module_folder.h"
+
 namespace tavrel::test {
 namespace {
 
 constexpr DWORD kToolTimeoutMs = 10000;
-
-std::string ProgramFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder = path;
-  return folder.substr(0, folder.find_last_of('\\'));
-}
 
 }  // namespace
 
@@ -21,14 +16,16 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
   HANDLE readEnd = nullptr, writeEnd = nullptr;
   if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {~0ul, "could not make a pipe"};
   SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = writeEnd;
   startup.hStdError = writeEnd;
   PROCESS_INFORMATION process{};
-  std::string command = "\"" + ProgramFolder() + "\\tavrel-keyboard.exe\" " + arguments;
-  const bool started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+  // The tool's arguments are plain ASCII.
+  std::wstring command = L"\"" + ModuleFolder() + L"tavrel-keyboard.exe\" " +
+                         std::wstring(arguments.begin(), arguments.end());
+  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                       &startup, &process);
   CloseHandle(writeEnd);  // the tool holds its own copy; reading ends when it exits
   if (!started) {

@@ -4,6 +4,7 @@
 
 #include "device/device_link.h"
 #include "device/headless_window.h"
+#include "device/win/module_folder.h"
 #include "device/win/service_library.h"
 #include "model/program_state.h"
 
@@ -16,9 +17,7 @@ std::wstring ModuleFileOf(const void* address) {
                               GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           static_cast<LPCWSTR>(address), &module))
     return std::wstring();
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(module, path, MAX_PATH);
-  return path;
+  return ModulePath(module);
 }
 
 // The stand-in keyboard behind Corvex.dll keeps its memory in a file: a fresh one
@@ -32,7 +31,7 @@ void UseFreshKeyboardState() {
 }
 
 TEST(ServiceLibrary, FailsWhenAnExportIsMissingInitIsNotPositiveOrTheFileIsAbsent) {
-  const std::wstring folder = ProgramFolder();
+  const std::wstring folder = ModuleFolder();
   ASSERT_FALSE(folder.empty());
   EXPECT_FALSE(BindServiceLibrary(folder + L"StandInMissingExport.dll"));
   EXPECT_FALSE(BindServiceLibrary(folder + L"StandInInitZero.dll"));
@@ -49,7 +48,7 @@ TEST(ServiceLibrary, LoadsTheLibraryFromTheProgramFolderNotTheCurrentFolder) {
   GetTempPathW(MAX_PATH, temp);
   const std::wstring decoyFolder = std::wstring(temp) + L"tavrel-decoy\\";
   CreateDirectoryW(decoyFolder.c_str(), nullptr);
-  ASSERT_TRUE(CopyFileW((ProgramFolder() + L"StandInInitZero.dll").c_str(),
+  ASSERT_TRUE(CopyFileW((ModuleFolder() + L"StandInInitZero.dll").c_str(),
                         (decoyFolder + L"Corvex.dll").c_str(), FALSE));
   wchar_t previous[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, previous);
@@ -60,7 +59,7 @@ TEST(ServiceLibrary, LoadsTheLibraryFromTheProgramFolderNotTheCurrentFolder) {
   SetCurrentDirectoryW(previous);
   ASSERT_TRUE(api);
   EXPECT_EQ(ModuleFileOf(reinterpret_cast<const void*>(api->Init)),
-            ProgramFolder() + L"Corvex.dll");
+            ModuleFolder() + L"Corvex.dll");
 }
 
 TEST(ServiceLibrary, LinkTalksToTheKeyboardThroughTheLibrarysCallbackThread) {

@@ -1,0 +1,288 @@
+#include "mainwnd/win/keyboard_view.h"
+
+#include "device/keyboard_commands.h"
+#include "device/lighting.h"
+#include "model/program_state.h"
+#include "profile/profile_store.h"
+#include "res/resource.h"
+#include "shell/win/language_tables.h"
+#include "shell/win/settings_store.h"
+#include "skinui/win/base_dialog.h"
+#include "skinui/win/skin_geometry.h"
+
+namespace tavrel {
+namespace {
+
+constexpr char kButtonInfo[] = "BUTTONINFO";
+constexpr int kProfileButtons[] = {IDC_PROFILE_1, IDC_PROFILE_2, IDC_PROFILE_3};
+constexpr int kReportRateButtons[] = {IDC_REPORT_1, IDC_REPORT_2, IDC_REPORT_3, IDC_REPORT_4};
+constexpr int kFunctionKeysF1ToF4[] = {1010, 1011, 1012, 1013};
+constexpr int kFunctionKeyF5 = 1014;
+constexpr int kEnterKey = 1070;
+
+// Caption colours of the buttons that show text: normal, hover, pressed,
+// disabled, selected.
+constexpr COLORREF kCaptionColours[5] = {0xFFFFFF, 0x0082FF, 0x049BFF, 0xFFFFFF, 0xFF6400};
+
+// The view's buttons besides keys and G-keys, each with its skin key and the
+// pictures of its five states (N normal, O over, D down, X disable).
+struct ButtonSkin {
+  int controlId;
+  const char* skinKey;
+  const char* states;
+};
+constexpr ButtonSkin kButtonSkins[] = {
+    {IDC_FN, "KEY_FN", "NODNX"},
+    {IDC_PROFILE_1, "FUNC_PROFILE1", "NODNX"},
+    {IDC_PROFILE_2, "FUNC_PROFILE2", "NODNX"},
+    {IDC_PROFILE_3, "FUNC_PROFILE3", "NODNX"},
+    {IDC_SWITCH, "FUNC_SWITCH", "NODNX"},
+    {IDC_REPORT_1, "FUNC_REPORT1", "NODNX"},
+    {IDC_REPORT_2, "FUNC_REPORT2", "NODNX"},
+    {IDC_REPORT_3, "FUNC_REPORT3", "NODNX"},
+    {IDC_REPORT_4, "FUNC_REPORT4", "NODNX"},
+    {IDC_FLIP_1, "FLIP_1", "NODNX"},
+    {IDC_FLIP_2, "FLIP_2", "NODNX"},
+    {IDC_FLIP_INDICATOR, "FLIP_0", "NNNNX"},
+    {IDC_LOCK_CAPS, "LOCK_CAPS", "NNNNO"},
+    {IDC_LOCK_NUM, "LOCK_NUM", "NNNNO"},
+    {IDC_LOCK_SCROLL, "LOCK_SCROLL", "NNNNO"},
+    {IDC_BANK_INDICATOR, "LOCK_AB", "NNNNO"},
+    {IDC_MACRO, "FUNC_MACRO", "NODNN"},
+    {IDC_LEFT_ARROW, nullptr, nullptr},
+    {IDC_RIGHT_ARROW, nullptr, nullptr},
+};
+
+}  // namespace
+
+CKeyboardView::CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
+                             ProfileStore& store, device::KeyboardCommands& commands)
+    : window_(window), state_(state), pictures_(pictures), store_(store), commands_(commands) {}
+
+CPngButton* CKeyboardView::ButtonOf(int controlId) {
+  for (size_t i = 0; i < keyButtons_.size(); ++i) {
+    if (mainwnd::kKeyButtons[i].controlId == controlId) return &keyButtons_[i];
+  }
+  const int gKey = mainwnd::GKeyNumberOfButton(controlId);
+  if (gKey >= 0) return &gKeyButtons_[gKey];
+  for (auto& named : namedButtons_) {
+    if (named->controlId == controlId) return &named->button;
+  }
+  return nullptr;
+}
+
+void CKeyboardView::Create() {
+  for (size_t i = 0; i < keyButtons_.size(); ++i) window_.Bind(mainwnd::kKeyButtons[i].controlId, keyButtons_[i]);
+  for (size_t i = 0; i < gKeyButtons_.size(); ++i) window_.Bind(mainwnd::kGKeyButtons[i], gKeyButtons_[i]);
+  for (const ButtonSkin& skin : kButtonSkins) {
+    auto named = std::make_unique<NamedButton>();
+    named->controlId = skin.controlId;
+    named->skinKey = skin.skinKey;
+    named->states = skin.states;
+    window_.Bind(skin.controlId, named->button);
+    namedButtons_.push_back(std::move(named));
+  }
+
+  const std::wstring& skin = window_.SkinFile();
+  const StatePictures keys = pictures_.Keys();
+  for (size_t i = 0; i < gKeyButtons_.size(); ++i) {
+    PlaceSkinnedButton(gKeyButtons_[i], keys, skin, kButtonInfo, mainwnd::GKeySkinKey(static_cast<int>(i)));
+  }
+  for (size_t i = 0; i < keyButtons_.size(); ++i) {
+    PlaceSkinnedButton(keyButtons_[i], keys, skin, kButtonInfo, mainwnd::KeyButtonSkinKey(mainwnd::kKeyButtons[i]));
+  }
+  for (auto& named : namedButtons_) {
+    if (named->skinKey) {
+      PlaceSkinnedButton(named->button, pictures_.Spelled(named->states), skin, kButtonInfo, named->skinKey);
+    }
+  }
+
+  for (int id : {IDC_BANK_INDICATOR, kEnterKey, IDC_FLIP_INDICATOR, IDC_FLIP_1, IDC_FLIP_2}) {
+    ButtonOf(id)->SetPaintCallback([this, id](bool normalPictureUsed) { OnButtonPainted(id, normalPictureUsed); });
+  }
+  ShowBankIndicator();
+  ApplyFlip();
+}
+
+bool CKeyboardView::OnCommand(WORD id) {
+  switch (id) {
+    case IDC_MACRO:
+      OnKeyButton(mainwnd::kMacroGKeyButton);
+      return true;
+    case IDC_PROFILE_1:
+    case IDC_PROFILE_2:
+    case IDC_PROFILE_3:
+      OnProfileButton(id - IDC_PROFILE_1);
+      return true;
+    case IDC_REPORT_1:
+      OnReportRateButton(0);
+      return true;
+    case IDC_REPORT_2:
+    case IDC_REPORT_3:
+    case IDC_REPORT_4:
+      OnReportRateButton(id - IDC_REPORT_2 + 1);
+      return true;
+    case IDC_FLIP_1:
+    case IDC_FLIP_2:
+      ToggleFlip();
+      return true;
+    default:
+      break;
+  }
+  if ((id >= IDC_D1 && id <= IDC_D6) || mainwnd::KeySlotOfButton(id, false) != mainwnd::kNoKeySlot) {
+    OnKeyButton(id);
+    return true;
+  }
+  return false;
+}
+
+void CKeyboardView::ApplyLanguage() {
+  struct Caption {
+    int id;
+    const char* key;
+  };
+  const Caption captions[] = {{IDC_PROFILE_1, "PROFILE_1"},
+                              {IDC_PROFILE_2, "PROFILE_2"},
+                              {IDC_PROFILE_3, "PROFILE_3"},
+                              {IDC_MACRO, "PROFILE_MACRO"}};
+  for (const Caption& caption : captions) {
+    CPngButton& button = *ButtonOf(caption.id);
+    button.SetTextStyle(true, 10, L"Arial Unicode MS", kCaptionColours, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetWindowTextW(button, LoadText(caption.key).c_str());
+    button.Invalidate();
+  }
+}
+
+void CKeyboardView::OnKeyButton(int controlId) {
+  const int slot = mainwnd::KeySlotOfButton(controlId, state_.mirror.BankB());
+  if (slot == mainwnd::kNoKeySlot || !assignmentOpener_) return;
+  if (CPngButton* button = ButtonOf(controlId)) {
+    const PictureSurface* n = &pictures_.Get(MainWindowPictures::kNormal);
+    const PictureSurface* o = &pictures_.Get(MainWindowPictures::kOver);
+    const PictureSurface* d = &pictures_.Get(MainWindowPictures::kDown);
+    button->SetStatePicturesOnly(StatePictures{o, o, d, n, o}, true);
+  }
+  assignmentOpener_->OpenModal(slot, controlId, controlId == mainwnd::kMacroGKeyButton);
+}
+
+void CKeyboardView::OnProfileButton(int profile) {
+  state_.panelProfile = profile;
+  if (profile == state_.activeProfile.load()) return;
+  if (store_.SwitchProfile(profile) != 1) return;
+  SelectProfileButton(profile);
+  RepaintKeyButtons();
+}
+
+void CKeyboardView::SelectProfileButton(int profile) {
+  if (profile < 0 || profile > 2) return;
+  for (int i = 0; i < 3; ++i) ButtonOf(kProfileButtons[i])->SetSelected(i == profile, true);
+  state_.panelProfile = profile;
+}
+
+void CKeyboardView::SelectReportRateButton(int index) {
+  for (int i = 0; i < 4; ++i) ButtonOf(kReportRateButtons[i])->SetSelected(i == index, true);
+}
+
+// The report rate goes to the keyboard at once, as a byte of the shown
+// profile's lighting record; it is no pending change.
+void CKeyboardView::OnReportRateButton(int index) {
+  SelectReportRateButton(index);
+  device::WriteLightingByte(commands_, state_.panelProfile.load(), device::kLightingReportRate,
+                            static_cast<uint8_t>(index));
+}
+
+void CKeyboardView::ApplyFlip() {
+  const bool flipped = ReadFlip() != 0;
+  for (int id : kFunctionKeysF1ToF4) EnableWindow(window_.GetDlgItem(id), !flipped);
+  for (int id = IDC_D1; id <= IDC_D6; ++id) EnableWindow(window_.GetDlgItem(id), flipped);
+  const PictureSurface* n = &pictures_.Get(MainWindowPictures::kNormal);
+  const PictureSurface* x = &pictures_.Get(MainWindowPictures::kDisable);
+  ButtonOf(IDC_FLIP_INDICATOR)->SetStatePicturesOnly(StatePictures{n, n, n, n, x}, true);
+}
+
+void CKeyboardView::ToggleFlip() {
+  WriteFlip(ReadFlip() == 0 ? 1 : 0);
+  ApplyFlip();
+}
+
+void CKeyboardView::PlaceArrow(bool left) {
+  const bool flipped = ReadFlip() != 0;
+  const char* originKey = left ? (flipped ? "UP_ARROW_LEFT1" : "DOWN_ARROW_LEFT1")
+                               : (flipped ? "UP_ARROW_RIGHT1" : "DOWN_ARROW_RIGHT1");
+  PlaceArrowIndicator(*ButtonOf(left ? IDC_LEFT_ARROW : IDC_RIGHT_ARROW), pictures_.Get(MainWindowPictures::kArrow),
+                      window_.SkinFile(), kButtonInfo, "BUTTONINFO2", originKey, left ? "LEFT_ARROW" : "RIGHT_ARROW");
+}
+
+// Overlapping pictures stay in the right order: whoever paints under another
+// asks the one above to paint again.
+void CKeyboardView::OnButtonPainted(int controlId, bool normalPictureUsed) {
+  switch (controlId) {
+    case IDC_BANK_INDICATOR:
+      for (CPngButton& gKey : gKeyButtons_) gKey.Invalidate();
+      break;
+    case kEnterKey:
+      ButtonOf(IDC_LEFT_ARROW)->Invalidate();
+      break;
+    case IDC_FLIP_INDICATOR:
+      if (ReadFlip() != 0) {
+        for (int id = IDC_D1; id <= IDC_D6; ++id) InvalidateRect(window_.GetDlgItem(id), nullptr, TRUE);
+      } else {
+        for (int id : kFunctionKeysF1ToF4) ButtonOf(id)->Invalidate();
+      }
+      ButtonOf(kFunctionKeyF5)->Invalidate();
+      ButtonOf(IDC_FLIP_1)->Invalidate();
+      ButtonOf(IDC_FLIP_2)->Invalidate();
+      break;
+    case IDC_FLIP_1:
+      if (normalPictureUsed) PlaceArrow(true);
+      break;
+    case IDC_FLIP_2:
+      if (normalPictureUsed) PlaceArrow(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CKeyboardView::RepaintKeyButtons() {
+  for (CPngButton& button : keyButtons_) button.Invalidate();
+  for (CPngButton& button : gKeyButtons_) button.Invalidate();
+}
+
+void CKeyboardView::RefreshGKeys() {
+  const bool bankB = state_.mirror.BankB();
+  {
+    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+    const int active = state_.activeProfile.load();
+    for (size_t i = 0; i < gKeyButtons_.size(); ++i) {
+      const int slot = mainwnd::GKeySlot(static_cast<int>(i), bankB);
+      const bool assigned = active >= 0 && active < kProfileCount && state_.record.header &&
+                            EntryAt(state_.record, active, slot).kind != kKindDefault;
+      gKeyButtons_[i].SetSelected(assigned, true);
+    }
+  }
+  ShowBankIndicator();
+}
+
+// The bank indicator is disabled: it shows O in bank B and N in bank A.
+void CKeyboardView::ShowBankIndicator() {
+  const PictureSurface* n = &pictures_.Get(MainWindowPictures::kNormal);
+  const PictureSurface* o = &pictures_.Get(MainWindowPictures::kOver);
+  const bool bankB = state_.mirror.BankB();
+  const PictureSurface* shown = bankB ? o : n;
+  const PictureSurface* selected = bankB ? n : o;
+  ButtonOf(IDC_BANK_INDICATOR)->SetStatePicturesOnly(StatePictures{shown, shown, shown, shown, selected}, true);
+}
+
+void CKeyboardView::OnKeyboardRefresh() {
+  store_.ReloadFromKeyboard(false);
+  const int active = state_.activeProfile.load();
+  if (active >= 0 && active <= 2) SelectProfileButton(active);
+}
+
+void CKeyboardView::Refresh() {
+  RefreshGKeys();
+  RepaintKeyButtons();
+}
+
+}  // namespace tavrel

@@ -1,0 +1,86 @@
+// The keyboard picture of the main window: a skinned button on every key and
+// G-key, the profile and report-rate buttons, the flip buttons with their
+// arrows, the lock and bank indicators, and the rules that keep overlapping
+// pictures painted in the right order.
+#pragma once
+#include <windows.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "mainwnd/key_buttons.h"
+#include "mainwnd/win/main_pictures.h"
+#include "skinui/win/png_button.h"
+
+namespace tavrel {
+struct ProgramState;
+class CBaseDialog;
+class ProfileStore;
+namespace device {
+class KeyboardCommands;
+}
+
+// Opens the key-assignment dialog for a key; the window has none until one is set.
+class KeyAssignmentOpener {
+ public:
+  virtual ~KeyAssignmentOpener() = default;
+  virtual void OpenModal(int keySlot, int controlId, bool macroMode) = 0;
+};
+
+class CKeyboardView {
+ public:
+  CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
+                ProfileStore& store, device::KeyboardCommands& commands);
+  CKeyboardView(const CKeyboardView&) = delete;
+  CKeyboardView& operator=(const CKeyboardView&) = delete;
+
+  // Binds, places and skins the view's buttons and shows the flip state.
+  void Create();
+  void SetKeyAssignmentOpener(KeyAssignmentOpener* opener) { assignmentOpener_ = opener; }
+
+  // A click on one of the view's buttons; false for any other control.
+  bool OnCommand(WORD id);
+  void ApplyLanguage();
+
+  // The keyboard's record was read again: reload it and show its profile.
+  void OnKeyboardRefresh();
+  // Key and G-key looks after the record changed.
+  void Refresh();
+  // G-keys show selected when their entry in the active profile assigns anything.
+  void RefreshGKeys();
+
+ private:
+  struct NamedButton {
+    int controlId;
+    const char* skinKey;  // null: placed by the paint rules, not the skin
+    const char* states;
+    CPngButton button;
+  };
+
+  void OnKeyButton(int controlId);
+  void OnProfileButton(int profile);
+  void OnReportRateButton(int index);
+  void SelectProfileButton(int profile);
+  void SelectReportRateButton(int index);
+  void ApplyFlip();
+  void ToggleFlip();
+  void PlaceArrow(bool left);
+  void RepaintKeyButtons();
+  void ShowBankIndicator();
+  void OnButtonPainted(int controlId, bool normalPictureUsed);
+  CPngButton* ButtonOf(int controlId);
+
+  CBaseDialog& window_;
+  ProgramState& state_;
+  const MainWindowPictures& pictures_;
+  ProfileStore& store_;
+  device::KeyboardCommands& commands_;
+  KeyAssignmentOpener* assignmentOpener_ = nullptr;
+
+  std::array<CPngButton, mainwnd::kKeyButtonCount> keyButtons_;
+  std::array<CPngButton, 9> gKeyButtons_;
+  std::vector<std::unique_ptr<NamedButton>> namedButtons_;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,35 @@
+// The main window's whole-window pictures, decoded once for the life of the
+// process and shared by every part of the window: each skinned control copies
+// its block out of them.
+#pragma once
+#include <windows.h>
+
+#include <array>
+
+#include "shell/win/skin_picture.h"
+#include "skinui/win/png_button.h"
+
+namespace tavrel {
+
+class MainWindowPictures {
+ public:
+  enum Picture { kNormal, kOver, kDown, kDisable, kArrow, kColour0, kColour1, kCount };
+
+  // Decodes every picture for the window; false when one cannot be loaded.
+  bool Load(HWND window);
+  void Release();
+
+  const PictureSurface& Get(Picture picture) const { return surfaces_[picture]; }
+  // The five state pictures of a key button.
+  StatePictures Keys() const;
+  // The five state pictures spelled by five letters: N normal, O over, D down,
+  // X disable.
+  StatePictures Spelled(const char* states) const;
+  // One picture in every state.
+  StatePictures All(Picture picture) const;
+
+ private:
+  std::array<PictureSurface, kCount> surfaces_;
+};
+
+}  // namespace tavrel

@@ -1,0 +1,88 @@
+#include "mainwnd/win/main_tray.h"
+
+#include "res/resource.h"
+#include "shell/private_messages.h"
+#include "shell/win/app_object.h"
+#include "shell/win/language_tables.h"
+
+namespace tavrel {
+namespace {
+
+constexpr UINT kTrayIconId = 140;
+
+// Shared icons are loaded once per size and never freed, so the icon changes of
+// a long session do not pile up handles.
+HICON LoadTrayIcon(int iconId) {
+  return static_cast<HICON>(LoadImageW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
+                                       LR_SHARED));
+}
+
+void RetitleItem(HMENU menu, UINT command, const char* textKey) {
+  const std::wstring text = LoadText(textKey);
+  ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, text.c_str());
+}
+
+}  // namespace
+
+void CMainTray::Create(HWND owner) {
+  std::lock_guard<std::mutex> lock(lock_);
+  owner_ = owner;
+  // The shell keeps at most 127 characters of a tooltip.
+  std::wstring tooltip = LoadText("KEYBOARD_TRAY_DESC").substr(0, 127);
+  current_ = IDR_MAINFRAME;
+  icon_.Create(owner, kMsgTrayCallback, tooltip, LoadTrayIcon(IDR_MAINFRAME), kTrayIconId);
+}
+
+void CMainTray::Remove() {
+  std::lock_guard<std::mutex> lock(lock_);
+  icon_.RemoveIcon();
+}
+
+void CMainTray::SetIcon(int mode, int iconId) {
+  std::lock_guard<std::mutex> lock(lock_);
+  int shown;
+  if (mode == 1) {
+    shown = device::kIconSignal;
+  } else if (iconId == 0) {
+    shown = remembered_;
+  } else {
+    shown = iconId;
+    remembered_ = iconId;
+  }
+  if (shown == current_) return;
+  current_ = shown;
+  icon_.SetIcon(LoadTrayIcon(shown));
+}
+
+void CMainTray::OnNotification(LPARAM mouseMessage) {
+  switch (static_cast<UINT>(mouseMessage)) {
+    case WM_RBUTTONUP:
+      ShowMenu();
+      break;
+    case WM_LBUTTONDBLCLK:
+      SendMessageW(owner_, WM_COMMAND, ID_TRAY_OPEN, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainTray::ShowMenu() {
+  HMENU menu = LoadMenuW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  SetMenuDefaultItem(popup, 0, TRUE);
+  RetitleItem(popup, ID_TRAY_OPEN, "MENU_11");
+  RetitleItem(popup, ID_TRAY_ABOUT, "MENU_22");
+  RetitleItem(popup, ID_TRAY_EXIT, "MENU_33");
+  POINT cursor;
+  GetCursorPos(&cursor);
+  SetForegroundWindow(owner_);
+  TrackPopupMenu(popup, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, owner_, nullptr);
+  // Lets the menu close when the user clicks elsewhere.
+  PostMessageW(owner_, WM_NULL, 0, 0);
+  DestroyMenu(menu);
+}
+
+}  // namespace tavrel

@@ -1,0 +1,34 @@
+// The main window's notification-area icon: which icon it shows (also changed
+// from device threads), its tooltip and its menu.
+#pragma once
+#include <windows.h>
+
+#include <mutex>
+
+#include "device/main_window_port.h"
+#include "skinui/win/tray_icon.h"
+
+namespace tavrel {
+
+class CMainTray {
+ public:
+  // Adds the icon for the owner window, which receives its mouse messages.
+  void Create(HWND owner);
+  void Remove();
+  // mode 0: show iconId and remember it (0: show the remembered one);
+  // mode 1: show the signal icon without remembering it. Any thread.
+  void SetIcon(int mode, int iconId);
+  // A mouse message of the icon: the menu on a right click, Open on a double click.
+  void OnNotification(LPARAM mouseMessage);
+
+ private:
+  void ShowMenu();
+
+  HWND owner_ = nullptr;
+  CTrayIcon icon_;
+  std::mutex lock_;
+  int current_ = device::kIconDisconnected;
+  int remembered_ = device::kIconDisconnected;
+};
+
+}  // namespace tavrel

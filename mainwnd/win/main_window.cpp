@@ -1,0 +1,338 @@
+#include "mainwnd/win/main_window.h"
+
+#include <shellapi.h>
+
+#include "device/device_link.h"
+#include "device/win/service_library.h"
+#include "model/program_state.h"
+#include "model/text_format.h"
+#include "profile/profile_store.h"
+#include "res/resource.h"
+#include "shell/private_messages.h"
+#include "shell/startup_rules.h"
+#include "shell/win/app_object.h"
+#include "shell/win/app_paths.h"
+#include "shell/win/win32_text.h"
+
+namespace tavrel {
+
+CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths,
+                       const std::vector<std::wstring>& arguments)
+    : CBaseDialog(IDD_TAVREL_DIALOG, nullptr, ToWide(paths.mainSkin), ToWide(FolderOf(paths.mainSkin))),
+      state_(state),
+      paths_(paths) {
+  appIcon_ = LoadIconW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
+  ApplyCommandLine(arguments);
+}
+
+CTavrelDlg::~CTavrelDlg() {
+  // The link's workers may still reach for the window; they end before it goes.
+  link_.reset();
+}
+
+void CTavrelDlg::ApplyCommandLine(const std::vector<std::wstring>& arguments) {
+  state_.startHidden = false;
+  const std::wstring exeName = ToWide(paths_.executableName);
+  for (const std::wstring& argument : arguments) {
+    switch (startup::ClassifyArgument(ToU16(argument))) {
+      case startup::Switch::Kill:
+        if (DWORD copy = startup::FindRunningCopy(exeName)) {
+          startup::SendToRunningCopy(copy, startup::HandOver::Kill);
+          ExitProcess(0);
+        }
+        break;
+      case startup::Switch::Start:
+        state_.startHidden = true;
+        break;
+      case startup::Switch::Other:
+        break;
+    }
+  }
+  if (instance_objects_.OpenExistingMutex()) {
+    if (DWORD copy = startup::FindRunningCopy(exeName)) {
+      startup::SendToRunningCopy(copy, startup::HandOver::Open);
+      ExitProcess(0);
+    }
+  } else {
+    instance_objects_.CreateOwnedMutex();
+  }
+  ShellExecuteW(nullptr, L"open", ToWide(paths_.daemon).c_str(), L"", L"", SW_HIDE);
+}
+
+// The profile store takes the folder that holds the profile folder, as UTF-8.
+std::string CTavrelDlg::LocalAppDataFolder() const {
+  std::u16string base = FolderOf(paths_.profileFolder);
+  if (!base.empty()) base.pop_back();
+  return Utf8FromUtf16(base);
+}
+
+// Without a working device service there is nothing to configure: the
+// program ends silently.
+void CTavrelDlg::BindDevice() {
+  serviceApi_ = device::BindDeviceService();
+  if (!serviceApi_) ExitProcess(0);
+  link_ = std::make_unique<device::DeviceLink>(*serviceApi_, state_, *this);
+  store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
+  link_->Start();
+}
+
+BOOL CTavrelDlg::OnInitDialog() {
+  ready_ = false;
+  state_.activeProfile = -1;
+  {
+    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+    BuildDefaultRecord(state_.record);
+  }
+  BindDevice();
+
+  CBaseDialog::OnInitDialog();
+  if (!GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")) ExitProcess(0);
+
+  wchar_t aboutText[64] = L"";
+  LoadStringW(CApplication::Get()->Instance(), IDS_ABOUTBOX, aboutText, 64);
+  if (HMENU systemMenu = GetSystemMenu(m_hWnd, FALSE); systemMenu && aboutText[0]) {
+    AppendMenuW(systemMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(systemMenu, MF_STRING, IDM_ABOUTBOX, aboutText);
+  }
+  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon_));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_));
+
+  if (!pictures_.Load(m_hWnd)) ExitProcess(0);
+  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_);
+  commands_->Create();
+  view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *store_, link_->Commands());
+  view_->SetKeyAssignmentOpener(assignmentOpener_);
+  view_->Create();
+  lighting_ = std::make_unique<CLightingPanel>(m_hWnd);
+  CreateProfileFolder();
+
+  SetWindowMarkerAndStyles();
+  SetWindowTextW(m_hWnd, LoadText("MAIN_CAPTION").c_str());
+  instance_objects_.CreateNamedEvents();
+  SendLanguage(m_hWnd);
+  RegisterSessionNotification();
+  PostMessageW(m_hWnd, kMsgInit, kTagInit, 0);
+  return TRUE;
+}
+
+void CTavrelDlg::SetWindowMarkerAndStyles() {
+  LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+  SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_TOOLWINDOW);
+  SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, kMainWindowMarker);
+  LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+  SetWindowLongPtrW(m_hWnd, GWL_STYLE, style | WS_MINIMIZEBOX | WS_SYSMENU);
+}
+
+void CTavrelDlg::RegisterSessionNotification() {
+  using Register = BOOL(WINAPI*)(HWND, DWORD);
+  // From the system folder only, never from the current folder.
+  HMODULE wts = LoadLibraryExW(L"wtsapi32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!wts) return;
+  FARPROC found = GetProcAddress(wts, "WTSRegisterSessionNotification");
+  if (auto registerSession = reinterpret_cast<Register>(reinterpret_cast<void (*)()>(found))) {
+    registerSession(m_hWnd, 0 /* this session only */);
+  }
+}
+
+void CTavrelDlg::SetModified(bool modified) {
+  if (commands_) commands_->SetModified(modified);
+}
+
+bool CTavrelDlg::IsModified() const { return commands_ && commands_->IsModified(); }
+
+void CTavrelDlg::SetKeyAssignmentOpener(KeyAssignmentOpener* opener) {
+  assignmentOpener_ = opener;
+  if (view_) view_->SetKeyAssignmentOpener(opener);
+}
+
+// ---- MainWindowPort: may be called from device threads ----
+
+void CTavrelDlg::CloseChildDialogs() { SendMessageW(m_hWnd, kMsgCloseChildren, 0, 0); }
+
+void CTavrelDlg::RefreshFromKeyboard() { SendMessageW(m_hWnd, kMsgProfileRefresh, kTagProf, 0); }
+
+void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, 0); }
+
+// A timer, so that the work runs on the user-interface thread.
+void CTavrelDlg::StartLightingRefresh() { SetTimer(m_hWnd, kTimerLightingRefresh, 0, nullptr); }
+
+void CTavrelDlg::SetTrayIcon(int mode, int iconId) { tray_.SetIcon(mode, iconId); }
+
+void CTavrelDlg::HideWindow() { ShowWindowAsync(m_hWnd, SW_HIDE); }
+
+void CTavrelDlg::ShowGKeyBank() {
+  // The bank indicator's pictures change with the G-key refresh on the
+  // user-interface thread; this thread must not wait for it.
+  PostMessageW(m_hWnd, kMsgGKeyRefresh, kTagDel, 0);
+}
+
+void CTavrelDlg::ShowMessageBox(std::string_view textKey) {
+  AppMessageBox(nullptr, LoadText(textKey), MB_OK, BoxCaption::kNone);
+}
+
+// ---- StoreUi ----
+
+void CTavrelDlg::ShowMessage(std::string_view, const std::u16string& text) {
+  AppMessageBox(m_hWnd, ToWide(text), MB_OK, BoxCaption::kAppTitle);
+}
+
+bool CTavrelDlg::AskYesNo(std::string_view, const std::u16string& text) {
+  return AppMessageBox(m_hWnd, ToWide(text), MB_YESNO | MB_DEFBUTTON2, BoxCaption::kAppTitle) == IDYES;
+}
+
+void CTavrelDlg::RefreshKeyView(int) {
+  if (view_) view_->Refresh();
+}
+
+void CTavrelDlg::RunApply() {
+  if (commands_) commands_->Apply();
+}
+
+// ---- messages ----
+
+bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (OnPrivateMessage(message, wParam, lParam)) {
+    result = 0;
+    return true;
+  }
+  switch (message) {
+    case WM_TIMER:
+      if (wParam == kTimerLightingRefresh && lighting_) {
+        lighting_->OnLightingTimer();
+        return true;
+      }
+      break;
+    case WM_NCPAINT:
+      if (hideCounter_ > 0) {
+        --hideCounter_;
+        ShowWindow(m_hWnd, SW_HIDE);
+      }
+      break;
+    case WM_PAINT:
+      if (IsIconic(m_hWnd)) {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(m_hWnd, &paint);
+        RECT client;
+        GetClientRect(m_hWnd, &client);
+        DrawIcon(dc, (client.right - GetSystemMetrics(SM_CXICON) + 1) / 2,
+                 (client.bottom - GetSystemMetrics(SM_CYICON) + 1) / 2, appIcon_);
+        EndPaint(m_hWnd, &paint);
+        return true;
+      }
+      break;
+    case WM_QUERYDRAGICON:
+      result = reinterpret_cast<LRESULT>(appIcon_);
+      return true;
+    case WM_SYSCOMMAND:
+      if ((wParam & 0xFFF0) == IDM_ABOUTBOX && commands_) {
+        commands_->ShowAbout();
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return CBaseDialog::OnMessage(message, wParam, lParam, result);
+}
+
+// Each private message carries its tag in wParam; any other value is ignored.
+// Device threads may send before the parts exist: those messages find nothing to do.
+bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto tag = static_cast<uint32_t>(wParam);
+  const bool built = view_ && commands_ && lighting_;
+  switch (message) {
+    case kMsgOpen:
+      if (tag == kTagOpen && built) Open();
+      return true;
+    case kMsgKill:
+      if (tag == kTagKill && built) Exit();
+      return true;
+    case kMsgInit:
+      if (tag == kTagInit) OnInit();
+      return true;
+    case kMsgProfileRefresh:
+      if (tag == kTagProf && built) view_->OnKeyboardRefresh();
+      return true;
+    case kMsgGKeyRefresh:
+      if (tag == kTagDel && built) view_->RefreshGKeys();
+      return true;
+    case kMsgLanguage:
+      if (tag == kTagLang && built) OnLanguage(lParam);
+      return true;
+    case kMsgCloseChildren:
+      if (built) OnKeyboardRemoved();
+      return true;
+    case kMsgTrayCallback:
+      tray_.OnNotification(lParam);
+      return true;
+    case kMsgLightingSlider:
+      if (built) lighting_->OnSliderMoved(wParam, lParam);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CTavrelDlg::OnInit() {
+  tray_.Create(m_hWnd);
+  ready_ = true;
+  ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CTavrelDlg::OnKeyboardRemoved() {
+  commands_->CloseAbout();
+  SetFocus(GetDlgItem(IDC_MODE_COMBO));
+  SetFocus(GetDlgItem(IDC_REPORT_1));
+}
+
+void CTavrelDlg::OnLanguage(LPARAM languageIndex) {
+  commands_->ApplyLanguage(languageIndex);
+  view_->ApplyLanguage();
+}
+
+bool CTavrelDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
+  if (notifyCode != BN_CLICKED && control) return false;
+  if (!view_) return CBaseDialog::OnCommand(id, notifyCode, control);
+  if (commands_->OnCommand(id) || view_->OnCommand(id) || lighting_->OnCommand(id)) return true;
+  return CBaseDialog::OnCommand(id, notifyCode, control);
+}
+
+void CTavrelDlg::OnOK() {
+  if (commands_) commands_->OnOK();
+}
+void CTavrelDlg::OnCancel() {
+  if (commands_) commands_->OnCancel();
+}
+
+void CTavrelDlg::Open() {
+  if (state_.mirror.attachState.load() != 0) {
+    // Once the user or the keyboard asks for the window, start-up hiding is over.
+    hideCounter_ = 0;
+    LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, (exStyle & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    SetForegroundWindow(m_hWnd);
+  } else {
+    AppMessageBox(nullptr, LoadText("MAIN_NO_DEVICE_PROMPT"), MB_OK, BoxCaption::kNone);
+  }
+}
+
+void CTavrelDlg::Exit() {
+  ShowWindow(m_hWnd, SW_HIDE);
+  commands_->CloseAbout();
+  instance_objects_.Close();
+  tray_.Remove();
+  SetModified(false);
+  {
+    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+    FreeRecord(state_.record);
+  }
+  {
+    std::lock_guard<std::recursive_mutex> lock(state_.uploadLock);
+    state_.uploadCopy = UploadCopy{};
+  }
+  ReleasePictures();
+  EndDialog(IDOK);
+}
+
+}  // namespace tavrel

@@ -1,0 +1,111 @@
+// The main window: the thin owner of its parts (keyboard view, main commands,
+// lighting panel, tray icon), which routes the window's messages to them. It is
+// the target of the program's private window messages and the window the
+// device link and the profile store talk to.
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "device/main_window_port.h"
+#include "device/service_abi.h"
+#include "mainwnd/win/keyboard_view.h"
+#include "mainwnd/win/lighting_panel.h"
+#include "mainwnd/win/main_commands.h"
+#include "mainwnd/win/main_pictures.h"
+#include "mainwnd/win/main_tray.h"
+#include "profile/store_ui.h"
+#include "shell/program_paths.h"
+#include "shell/win/language_tables.h"
+#include "shell/win/single_instance.h"
+#include "skinui/win/base_dialog.h"
+
+namespace tavrel {
+struct ProgramState;
+class ProfileStore;
+namespace device {
+class DeviceLink;
+}
+
+class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public StoreUi {
+ public:
+  // Applies the command line (arguments after the program name) and the
+  // single-instance rule; ends the process when another copy takes over.
+  CTavrelDlg(ProgramState& state, const ProgramPaths& paths, const std::vector<std::wstring>& arguments);
+  ~CTavrelDlg() override;
+
+  void SetModified(bool modified) override;
+  bool IsModified() const;
+  void SetKeyAssignmentOpener(KeyAssignmentOpener* opener);
+
+  // Shows the window when a keyboard is there, else says that none is.
+  void Open();
+  // Ends the program: hides the window, closes what it owns, ends the dialog.
+  void Exit();
+
+  // MainWindowPort (any thread)
+  void CloseChildDialogs() override;
+  void RefreshFromKeyboard() override;
+  void OpenWindow() override;
+  void StartLightingRefresh() override;
+  void SetTrayIcon(int mode, int iconId) override;
+  void HideWindow() override;
+  bool IsInitialised() const override { return ready_.load(); }
+  void ShowGKeyBank() override;
+  void ShowMessageBox(std::string_view textKey) override;
+
+  // StoreUi
+  void ShowMessage(std::string_view key, const std::u16string& text) override;
+  bool AskYesNo(std::string_view key, const std::u16string& text) override;
+  void RefreshKeyView(int profile) override;
+  bool HasUnsavedChanges() override { return IsModified(); }
+  bool EditingDialogOpen() override { return false; }
+  void RunApply() override;
+  void ProfileSwitchedQuietly(int) override {}
+  void RefreshProfileCaption() override {}
+
+ protected:
+  BOOL OnInitDialog() override;
+  bool OnCommand(WORD id, WORD notifyCode, HWND control) override;
+  void OnOK() override;
+  void OnCancel() override;
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+ private:
+  void ApplyCommandLine(const std::vector<std::wstring>& arguments);
+  void BindDevice();
+  std::string LocalAppDataFolder() const;
+  void SetWindowMarkerAndStyles();
+  void RegisterSessionNotification();
+
+  bool OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnInit();
+  void OnLanguage(LPARAM languageIndex);
+  void OnKeyboardRemoved();
+
+  ProgramState& state_;
+  const ProgramPaths& paths_;
+  startup::InstanceObjects instance_objects_;
+  std::optional<service::ServiceApi> serviceApi_;
+  std::unique_ptr<device::DeviceLink> link_;
+  LanguageTextSource texts_;
+  std::unique_ptr<ProfileStore> store_;
+
+  KeyAssignmentOpener* assignmentOpener_ = nullptr;
+  HICON appIcon_ = nullptr;
+  std::atomic<bool> ready_{false};
+  int hideCounter_ = 2;
+
+  // The parts, created in OnInitDialog once the device is bound.
+  MainWindowPictures pictures_;
+  std::unique_ptr<CKeyboardView> view_;
+  std::unique_ptr<CMainCommands> commands_;
+  std::unique_ptr<CLightingPanel> lighting_;
+  CMainTray tray_;
+};
+
+}  // namespace tavrel

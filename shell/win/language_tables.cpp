@@ -1,0 +1,65 @@
+#include "shell/win/language_tables.h"
+
+#include <atomic>
+#include <string>
+
+#include "shell/win/app_paths.h"
+#include "shell/win/ini_file.h"
+#include "shell/win/settings_store.h"
+#include "shell/win/win32_text.h"
+
+namespace tavrel {
+namespace {
+
+std::wstring ProgramFolder() { return ToWide(GetProgramPaths().programFolder); }
+
+// Every text lookup needs the index; the registry is read once, not per text.
+std::atomic<int> g_languageIndex{-1};
+
+}  // namespace
+
+DWORD GetLanguageId() {
+  const DWORD stored = ReadSettingsDword(L"dwLanguageId", 0);
+  if (stored != 0) return stored;
+  const DWORD id = LanguageForSystem(GetSystemDefaultLangID());
+  WriteSettingsDword(L"dwLanguageId", id);
+  return id;
+}
+
+int GetLanguageIndex() {
+  int index = g_languageIndex.load();
+  if (index < 0) {
+    index = LanguageIndexOf(GetLanguageId());
+    g_languageIndex.store(index);
+  }
+  return index;
+}
+
+void ReloadLanguage() { g_languageIndex.store(LanguageIndexOf(GetLanguageId())); }
+
+std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section,
+                               std::string_view key, int languageIndex) {
+  const std::wstring path = folder + ToWide(LanguageFileName(LanguageIdOfIndex(languageIndex)));
+  return ReadIniString(path, section, WidenAscii(key).c_str(), reinterpret_cast<const wchar_t*>(kMissingText),
+                       kMaxLanguageText + 1);
+}
+
+std::wstring LoadText(std::string_view key, int languageIndex) {
+  return ReadLanguageEntry(ProgramFolder(), L"TEXT", key, languageIndex);
+}
+
+std::wstring LoadLightText(std::string_view key, int languageIndex) {
+  return ReadLanguageEntry(ProgramFolder(), L"LIGHT", key, languageIndex);
+}
+
+std::wstring LoadModeText(int mode, int languageIndex) {
+  return ReadLanguageEntry(ProgramFolder(), L"MODE", std::to_string(mode), languageIndex);
+}
+
+void SendLanguage(HWND window) {
+  SendMessageW(window, kMsgLanguage, kTagLang, LangMessageIndex(GetLanguageIndex()));
+}
+
+std::u16string LanguageTextSource::Text(std::string_view key) const { return ToU16(LoadText(key)); }
+
+}  // namespace tavrel

@@ -1,0 +1,90 @@
+#include "shell/win/single_instance.h"
+
+#include <tlhelp32.h>
+
+#include "shell/private_messages.h"
+#include "shell/startup_rules.h"
+
+namespace tavrel::startup {
+namespace {
+
+const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+struct WindowWalk {
+  DWORD processId;
+  HandOver mode;
+  bool sawWindow = false;
+  bool sent = false;
+};
+
+BOOL CALLBACK VisitWindow(HWND window, LPARAM context) {
+  auto* walk = reinterpret_cast<WindowWalk*>(context);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != walk->processId) return TRUE;
+  walk->sawWindow = true;
+  if (GetWindowLongPtrW(window, GWLP_USERDATA) != kMainWindowMarker) return TRUE;
+  if (walk->mode == HandOver::Open) {
+    SendMessageW(window, kMsgOpen, kTagOpen, 0);
+  } else {
+    SendMessageW(window, kMsgKill, kTagKill, 0);
+  }
+  walk->sent = true;
+  return FALSE;
+}
+
+}  // namespace
+
+DWORD FindRunningCopy(const std::wstring& exeName) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  const DWORD self = GetCurrentProcessId();
+  // The system's idle process (id 0) is never a copy of us; it heads the list
+  // on Windows, while elsewhere the first entry may be a real process. The
+  // list is not in creation order everywhere, so another copy is preferred to
+  // this one, which answers only when it is the only copy.
+  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == 0 || lstrcmpiW(entry.szExeFile, exeName.c_str()) != 0) continue;
+    if (entry.th32ProcessID != self) {
+      found = entry.th32ProcessID;
+      break;
+    }
+    found = self;
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+int SendToRunningCopy(DWORD processId, HandOver mode) {
+  WindowWalk walk{processId, mode};
+  EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&walk));
+  return (walk.sent || walk.sawWindow) ? 1 : 0;
+}
+
+bool InstanceObjects::OpenExistingMutex() {
+  mutex_ = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, Wide(kInstanceMutexName));
+  return mutex_ != nullptr;
+}
+
+void InstanceObjects::CreateOwnedMutex() {
+  mutex_ = CreateMutexW(nullptr, TRUE, Wide(kInstanceMutexName));
+}
+
+void InstanceObjects::CreateNamedEvents() {
+  for (int n = 1; n <= kNamedEventCount; ++n) {
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, Wide(NamedEventName(n)));
+    if (event) events_.push_back(event);
+  }
+}
+
+void InstanceObjects::Close() {
+  if (mutex_) CloseHandle(mutex_);
+  mutex_ = nullptr;
+  for (HANDLE event : events_) CloseHandle(event);
+  events_.clear();
+}
+
+}  // namespace tavrel::startup

@@ -1,0 +1,46 @@
+// One copy of the program at a time: the instance mutex, the named events the
+// first copy holds, and the hand-over of OPEN and KILL to a running copy.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tavrel::startup {
+
+enum class HandOver { Open = 0, Kill = 1 };
+
+// Id of the first process in snapshot order (the idle process skipped) whose
+// executable file name equals exeName, ignoring case; 0 when there is none.
+// Another process wins over the caller's own, which is found only when alone.
+DWORD FindRunningCopy(const std::wstring& exeName);
+
+// Sends OPEN or KILL, synchronously, to the first window of the process (top of
+// the Z order first) that carries the 'MAIN' marker. 1 when it was sent or when
+// the process had windows at all, else 0.
+int SendToRunningCopy(DWORD processId, HandOver mode);
+
+// The instance mutex and the named events, held by the running copy.
+class InstanceObjects {
+ public:
+  InstanceObjects() = default;
+  InstanceObjects(const InstanceObjects&) = delete;
+  InstanceObjects& operator=(const InstanceObjects&) = delete;
+  ~InstanceObjects() { Close(); }
+
+  // Opens the mutex. true when another copy already holds it.
+  bool OpenExistingMutex();
+  // Creates the mutex, owned by this process (when OpenExistingMutex found none).
+  void CreateOwnedMutex();
+  void CreateNamedEvents();
+  void Close();
+
+  bool HasMutex() const { return mutex_ != nullptr; }
+  size_t EventCount() const { return events_.size(); }
+
+ private:
+  HANDLE mutex_ = nullptr;
+  std::vector<HANDLE> events_;
+};
+
+}  // namespace tavrel::startup
