@@ -20,17 +20,9 @@ constexpr int kFunctionKeysF1ToF4[] = {1010, 1011, 1012, 1013};
 constexpr int kFunctionKeyF5 = 1014;
 constexpr int kEnterKey = 1070;
 
-// Caption colours of the buttons that show text: normal, hover, pressed,
-// disabled, selected.
-constexpr COLORREF kCaptionColours[5] = {0xFFFFFF, 0x0082FF, 0x049BFF, 0xFFFFFF, 0xFF6400};
-
 // The view's buttons besides keys and G-keys, each with its skin key and the
-// pictures of its five states (N normal, O over, D down, X disable).
-struct ButtonSkin {
-  int controlId;
-  const char* skinKey;
-  const char* states;
-};
+// pictures of its five states (N normal, O over, D down, X disable). The
+// arrows are placed when the flip buttons paint.
 constexpr ButtonSkin kButtonSkins[] = {
     {IDC_FN, "KEY_FN", "NODNX"},
     {IDC_PROFILE_1, "FUNC_PROFILE1", "NODNX"},
@@ -65,24 +57,12 @@ CPngButton* CKeyboardView::ButtonOf(int controlId) {
   }
   const int gKey = mainwnd::GKeyNumberOfButton(controlId);
   if (gKey >= 0) return &gKeyButtons_[gKey];
-  for (auto& named : namedButtons_) {
-    if (named->controlId == controlId) return &named->button;
-  }
-  return nullptr;
+  return namedButtons_.Find(controlId);
 }
 
 void CKeyboardView::Create() {
   for (size_t i = 0; i < keyButtons_.size(); ++i) window_.Bind(mainwnd::kKeyButtons[i].controlId, keyButtons_[i]);
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) window_.Bind(mainwnd::kGKeyButtons[i], gKeyButtons_[i]);
-  for (const ButtonSkin& skin : kButtonSkins) {
-    auto named = std::make_unique<NamedButton>();
-    named->controlId = skin.controlId;
-    named->skinKey = skin.skinKey;
-    named->states = skin.states;
-    window_.Bind(skin.controlId, named->button);
-    namedButtons_.push_back(std::move(named));
-  }
-
   const std::wstring& skin = window_.SkinFile();
   const StatePictures keys = pictures_.Keys();
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) {
@@ -91,11 +71,7 @@ void CKeyboardView::Create() {
   for (size_t i = 0; i < keyButtons_.size(); ++i) {
     PlaceSkinnedButton(keyButtons_[i], keys, skin, kButtonInfo, mainwnd::KeyButtonSkinKey(mainwnd::kKeyButtons[i]));
   }
-  for (auto& named : namedButtons_) {
-    if (named->skinKey) {
-      PlaceSkinnedButton(named->button, pictures_.Spelled(named->states), skin, kButtonInfo, named->skinKey);
-    }
-  }
+  namedButtons_.Create(window_, pictures_, kButtonSkins);
 
   for (int id : {IDC_BANK_INDICATOR, kEnterKey, IDC_FLIP_INDICATOR, IDC_FLIP_1, IDC_FLIP_2}) {
     ButtonOf(id)->SetPaintCallback([this, id](bool normalPictureUsed) { OnButtonPainted(id, normalPictureUsed); });
@@ -137,20 +113,10 @@ bool CKeyboardView::OnCommand(WORD id) {
 }
 
 void CKeyboardView::ApplyLanguage() {
-  struct Caption {
-    int id;
-    const char* key;
-  };
-  const Caption captions[] = {{IDC_PROFILE_1, "PROFILE_1"},
-                              {IDC_PROFILE_2, "PROFILE_2"},
-                              {IDC_PROFILE_3, "PROFILE_3"},
-                              {IDC_MACRO, "PROFILE_MACRO"}};
-  for (const Caption& caption : captions) {
-    CPngButton& button = *ButtonOf(caption.id);
-    button.SetTextStyle(true, 10, L"Arial Unicode MS", kCaptionColours, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SetWindowTextW(button, LoadText(caption.key).c_str());
-    button.Invalidate();
-  }
+  SetButtonCaption(*ButtonOf(IDC_PROFILE_1), "PROFILE_1");
+  SetButtonCaption(*ButtonOf(IDC_PROFILE_2), "PROFILE_2");
+  SetButtonCaption(*ButtonOf(IDC_PROFILE_3), "PROFILE_3");
+  SetButtonCaption(*ButtonOf(IDC_MACRO), "PROFILE_MACRO");
 }
 
 void CKeyboardView::OnKeyButton(int controlId) {

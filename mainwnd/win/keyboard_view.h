@@ -6,11 +6,10 @@
 #include <windows.h>
 
 #include <array>
-#include <memory>
-#include <vector>
 
 #include "mainwnd/key_buttons.h"
 #include "mainwnd/win/main_pictures.h"
+#include "mainwnd/win/skinned_buttons.h"
 #include "skinui/win/png_button.h"
 
 namespace tavrel {
@@ -51,13 +50,6 @@ class CKeyboardView {
   void RefreshGKeys();
 
  private:
-  struct NamedButton {
-    int controlId;
-    const char* skinKey;  // null: placed by the paint rules, not the skin
-    const char* states;
-    CPngButton button;
-  };
-
   void OnKeyButton(int controlId);
   void OnProfileButton(int profile);
   void OnReportRateButton(int index);
@@ -80,7 +72,7 @@ class CKeyboardView {
 
   std::array<CPngButton, mainwnd::kKeyButtonCount> keyButtons_;
   std::array<CPngButton, 9> gKeyButtons_;
-  std::vector<std::unique_ptr<NamedButton>> namedButtons_;
+  SkinnedButtons namedButtons_;
 };
 
 }  // namespace tavrel

@@ -7,24 +7,12 @@
 #include "profile/profile_store.h"
 #include "res/resource.h"
 #include "shell/win/language_tables.h"
-#include "skinui/win/skin_geometry.h"
 
 namespace tavrel {
 namespace {
 
-constexpr char kButtonInfo[] = "BUTTONINFO";
-
-// Caption colours of the buttons that show text: normal, hover, pressed,
-// disabled, selected.
-constexpr COLORREF kCaptionColours[5] = {0xFFFFFF, 0x0082FF, 0x049BFF, 0xFFFFFF, 0xFF6400};
-
 // Each button with its skin key and the pictures of its five states
 // (N normal, O over, D down, X disable).
-struct ButtonSkin {
-  int controlId;
-  const char* skinKey;
-  const char* states;
-};
 constexpr ButtonSkin kButtonSkins[] = {
     {IDC_RESET, "FUNC_DEFAULT", "NODNX"},
     {IDC_PROFILE_NAME, "FUNC_PROFILES", "NODNN"},
@@ -56,24 +44,8 @@ constexpr Tip kTips[] = {{IDC_HELP_BUTTON, "MAIN_HELP_PROMPT"},
 CMainCommands::CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store)
     : window_(window), pictures_(pictures), store_(store) {}
 
-CPngButton* CMainCommands::ButtonOf(int controlId) {
-  for (auto& named : buttons_) {
-    if (named->controlId == controlId) return &named->button;
-  }
-  return nullptr;
-}
-
 void CMainCommands::Create() {
-  const std::wstring& skin = window_.SkinFile();
-  for (const ButtonSkin& entry : kButtonSkins) {
-    auto named = std::make_unique<NamedButton>();
-    named->controlId = entry.controlId;
-    named->skinKey = entry.skinKey;
-    named->states = entry.states;
-    window_.Bind(entry.controlId, named->button);
-    PlaceSkinnedButton(named->button, pictures_.Spelled(entry.states), skin, kButtonInfo, entry.skinKey);
-    buttons_.push_back(std::move(named));
-  }
+  buttons_.Create(window_, pictures_, kButtonSkins);
 
   // Web addresses of the logo and the two web buttons.
   const CIniFile& reader = window_.SkinReader();
@@ -87,14 +59,14 @@ void CMainCommands::Create() {
                         {IDC_WEB_2, L"Twitter_Link", L"https://tavrel.example.com/news"}};
   for (const Link& link : links) {
     auto address = reader.Read(L"SCREEN", link.key, link.fallback);
-    ButtonOf(link.id)->SetTooltipText(address ? *address : link.fallback, true);
+    ButtonOf(link.id).SetTooltipText(address ? *address : link.fallback, true);
   }
-  for (const Tip& tip : kTips) ButtonOf(tip.id)->SetTooltipText(LoadText(tip.key), true);
+  for (const Tip& tip : kTips) ButtonOf(tip.id).SetTooltipText(LoadText(tip.key), true);
 
-  CPngButton& profileName = *ButtonOf(IDC_PROFILE_NAME);
+  CPngButton& profileName = ButtonOf(IDC_PROFILE_NAME);
   profileName.SetTextStyle(true, 10, L"Arial Unicode MS", kCaptionColours, DT_BOTTOM | DT_SINGLELINE);
   profileName.SetTextRotation(268, true);
-  CPngButton& version = *ButtonOf(IDC_VERSION);
+  CPngButton& version = ButtonOf(IDC_VERSION);
   SetWindowTextW(version, L"");
   version.SetTextStyle(true, 8, L"Verdana Unicode MS", kCaptionColours, DT_VCENTER | DT_SINGLELINE);
   version.Enable(false);
@@ -127,24 +99,14 @@ void CMainCommands::ApplyLanguage(LPARAM languageIndex) {
   // A tooltip showing the old text is closed before the text changes.
   for (const Tip& tip : kTips) {
     if (tip.id == IDC_HELP_BUTTON) continue;
-    CPngButton& button = *ButtonOf(tip.id);
+    CPngButton& button = ButtonOf(tip.id);
     if (HWND tooltip = button.Tooltip()) SendMessageW(tooltip, TTM_POP, 0, 0);
     button.SetTooltipText(LoadText(tip.key), true);
   }
-  struct Caption {
-    int id;
-    const char* key;
-  };
-  const Caption captions[] = {{IDC_RESET, "PROFILE_DEFAULT"},
-                              {IDOK, "PROFILE_OK"},
-                              {IDCANCEL, "PROFILE_CANCLE"},
-                              {IDC_APPLY, "PROFILE_APPLY"}};
-  for (const Caption& caption : captions) {
-    CPngButton& button = *ButtonOf(caption.id);
-    button.SetTextStyle(true, 10, L"Arial Unicode MS", kCaptionColours, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SetWindowTextW(button, LoadText(caption.key).c_str());
-    button.Invalidate();
-  }
+  SetButtonCaption(ButtonOf(IDC_RESET), "PROFILE_DEFAULT");
+  SetButtonCaption(ButtonOf(IDOK), "PROFILE_OK");
+  SetButtonCaption(ButtonOf(IDCANCEL), "PROFILE_CANCLE");
+  SetButtonCaption(ButtonOf(IDC_APPLY), "PROFILE_APPLY");
 }
 
 void CMainCommands::OnOK() { ShowWindow(window_, SW_HIDE); }

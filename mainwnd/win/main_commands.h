@@ -4,10 +4,8 @@
 #pragma once
 #include <windows.h>
 
-#include <memory>
-#include <vector>
-
 #include "mainwnd/win/main_pictures.h"
+#include "mainwnd/win/skinned_buttons.h"
 #include "skinui/win/png_button.h"
 
 namespace tavrel {
@@ -41,18 +39,12 @@ class CMainCommands {
   void CloseAbout();
 
  private:
-  struct NamedButton {
-    int controlId;
-    const char* skinKey;
-    const char* states;
-    CPngButton button;
-  };
-  CPngButton* ButtonOf(int controlId);
+  CPngButton& ButtonOf(int controlId) { return *buttons_.Find(controlId); }
 
   CTavrelDlg& window_;
   const MainWindowPictures& pictures_;
   ProfileStore& store_;
-  std::vector<std::unique_ptr<NamedButton>> buttons_;
+  SkinnedButtons buttons_;
   bool modified_ = false;
 };
 

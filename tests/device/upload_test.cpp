@@ -6,7 +6,7 @@
 
 #include "device/keymap_conversion.h"
 #include "model/key_codes.h"
-#include "store_doubles.h"
+#include "profile/store_doubles.h"
 
 namespace tavrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "corvex/control_pipe_server.h"
+#include "corvex/win/control_pipe_server.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "corvex/control_commands.h"
-#include "corvex/control_pipe_server.h"
+#include "corvex/win/control_pipe_server.h"
 #include "corvex/simulated_service.h"
 #include "sim/keyboard_state_file.h"
 
