@@ -79,7 +79,7 @@ int main() {
   for (const bool stateFile : {true, false}) {
     if (!stateFile) sim::TheSimulatedService().UseStateFile(std::string());
     const auto start = std::chrono::steady_clock::now();
-    result = std::min(result, store.Import(file));
+    result = std::min(result, static_cast<int>(store.Import(file)));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     std::printf("import %-22s %.1f ms, ratio %.2f\n", stateFile ? "with state file:" : "without state file:", ms,
                 ms / floorMs);

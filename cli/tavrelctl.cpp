@@ -112,7 +112,9 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
     if (command.name == "import") {
       const Validation validation = CheckProfileFile(command.file);
       if (validation.result != kFileValid) return Fail(command.file + ": " + validation.reason);
-      result = store.Import(command.file);
+      const ProfileStore::ImportResult imported = store.Import(command.file);
+      if (imported == ProfileStore::kImportRefused) return Fail(command.file + ": cannot be loaded");
+      result = imported == ProfileStore::kImportDone ? 1 : 0;
     } else {
       ProfileRecord record;
       if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
@@ -120,7 +122,7 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
         std::lock_guard<std::recursive_mutex> lock(keyboard->State().profileLock);
         keyboard->State().record = std::move(record);
       }
-      result = store.Upload(false);
+      result = store.Upload(false).result;
     }
     if (result != 1) return Fail(UploadFailure(ui));
     PrintWarnings(ui);

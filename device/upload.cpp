@@ -52,7 +52,7 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   int lastWrite = kNoKeyboard;
   for (int p = first; p <= last; ++p) lastWrite = commands.WriteKeyMap(tables[p].data(), p);
   commands.End();
-  return {lastWrite == kDone ? 1 : 0, fit.fit};
+  return {lastWrite == kDone ? 1 : 0, fit.fit, lastWrite};
 }
 
 }  // namespace tavrel::device

@@ -15,6 +15,9 @@ struct UploadResult {
   // empty when the upload stopped short of the writes for another reason (no
   // record, out of memory, no known active profile).
   std::optional<MacroFit> macroFit;
+  // The keyboard's result code of the last key-table write; kNoKeyboard when
+  // the upload stopped before writing.
+  int lastWrite = kNoKeyboard;
 };
 
 // The caller holds the profile lock; the upload takes the upload lock itself.

@@ -9,6 +9,7 @@
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_paths.h"
+#include "model/text_format.h"
 
 namespace tavrel {
 
@@ -71,36 +72,63 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
   if (!quiet) ui_.SetModified(false);
 }
 
-int ProfileStore::Upload(bool allProfiles) {
+device::UploadResult ProfileStore::Upload(bool allProfiles) {
   Lock lock(state_.profileLock);
   const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);
   const char* messageKey = upload.macroFit ? MacroFitMessageKey(*upload.macroFit) : nullptr;
   if (messageKey) ui_.ShowMessage(messageKey, texts_.Text(messageKey));
-  return upload.result;
+  return upload;
 }
 
-int ProfileStore::Import(const std::string& path) {
-  if (Validate(path) <= 0) return 0;
+ProfileStore::ImportResult ProfileStore::Import(const std::string& path, ApplyOutcome* outcome) {
+  if (Validate(path) <= 0) return kImportRefused;
+  // A file can pass the check and still not load (its length fields promise
+  // more than it holds): the user's record is replaced only by a loaded one.
+  ProfileRecord loaded;
+  if (LoadProfileFile(path, loaded) != 1) {
+    FreeRecord(loaded);
+    return kImportRefused;
+  }
   Lock lock(state_.profileLock);
   FreeRecord(state_.record);
-  if (LoadProfileFile(path, state_.record) != 1) {
-    // The file changed between the check and the load: keep a usable record.
-    BuildDefaultRecord(state_.record);
-    ui_.RefreshKeyView(state_.activeProfile);
-    return 0;
-  }
-  SaveToCache();
-  const int uploaded = Upload(true);
+  state_.record = std::move(loaded);
+  ApplyOutcome result;
+  result.saved = SaveToCache() == 1 || !KeepsCache();
+  result.upload = Upload(true);
   ui_.RefreshKeyView(state_.activeProfile);
-  ui_.SetModified(false);
-  return uploaded;
+  ui_.SetModified(!result.Done());
+  if (outcome) *outcome = result;
+  return result.Done() ? kImportDone : kImportNotApplied;
 }
 
-int ProfileStore::Apply() {
+ApplyOutcome ProfileStore::Apply() {
   Lock lock(state_.profileLock);
-  const int saved = SaveToCache();
-  const int uploaded = Upload(false);
-  return saved == 1 && uploaded == 1 ? 1 : 0;
+  ApplyOutcome outcome;
+  outcome.saved = SaveToCache() == 1 || !KeepsCache();
+  outcome.upload = Upload(false);
+  return outcome;
+}
+
+std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,
+                                const TextSource& texts) {
+  if (outcome.Done()) return std::u16string();
+  std::u16string text = texts.Text("MAIN_APPLY_FAILED");
+  auto line = [&](const std::u16string& reason) { text += u"\n" + reason; };
+  if (!outcome.saved) line(FormatText(texts.Text("MAIN_APPLY_CACHE_FAILED"), Utf16FromUtf8(cachePath)));
+  if (outcome.upload.result != 1) {
+    const int code = outcome.upload.lastWrite;
+    if (outcome.upload.macroFit == MacroFit::kRefuse) {
+      line(texts.Text("MAIN_APPLY_MACROS_TOO_LARGE"));
+    } else if (code == device::kRefused) {
+      line(texts.Text("MAIN_APPLY_SERVICE_REFUSED"));
+    } else if (code == device::kStatusFF || code == device::kStatusFE) {
+      line(FormatNumber(texts.Text("MAIN_APPLY_KEYBOARD_ERROR"), code));
+    } else {
+      line(texts.Text("MAIN_APPLY_NO_ANSWER"));
+    }
+  }
+  line(texts.Text("MAIN_APPLY_CHANGES_KEPT"));
+  return text;
 }
 
 int ProfileStore::GetActiveProfile() { return device::GetActiveProfile(state_, commands_); }

@@ -5,11 +5,24 @@
 #include <string>
 
 #include "device/keyboard_commands.h"
+#include "device/upload.h"
 #include "model/program_state.h"
 #include "model/text_source.h"
 #include "profile/store_ui.h"
 
 namespace tavrel {
+
+// What Apply (or a restore) did, so the user can be told what failed.
+struct ApplyOutcome {
+  bool saved = false;  // the cache file was written, or the store keeps none
+  device::UploadResult upload{0, std::nullopt};
+  bool Done() const { return saved && upload.result == 1; }
+};
+
+// The message for a failed outcome: what failed and why, one line each, then
+// that the changes are kept; empty when the outcome is done.
+std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,
+                                const TextSource& texts);
 
 class ProfileStore {
  public:
@@ -21,6 +34,8 @@ class ProfileStore {
   std::string CachePath() const;
   // Writes the record to the cache file, only when that file exists; 1 when written.
   int SaveToCache();
+  // Whether this store keeps a cache file at all (the command-line tool does not).
+  bool KeepsCache() const { return !baseFolder_.empty(); }
   // Writes the record to a profile file (export); true on success.
   bool Export(const std::string& path);
   int Validate(const std::string& path);
@@ -29,13 +44,17 @@ class ProfileStore {
   // record when the keyboard cannot be read; then the key view is refreshed.
   void ReloadFromKeyboard(bool quiet);
 
-  // Restore: validate, load, save to cache, upload all profiles, refresh. 1 when
-  // the file was loaded and uploaded; 0 when it was refused or the upload failed.
-  int Import(const std::string& path);
-  // Save to cache and upload the active profile with the macros; 1 when both worked.
-  int Apply();
-  // Uploads and shows the upload's message, if any; the upload's result.
-  int Upload(bool allProfiles);
+  // Restore: validate, load into a new record, then replace the record with it,
+  // save to cache, upload all profiles and refresh. kImportRefused leaves the
+  // record as it was; kImportNotApplied loaded the file but the save or the
+  // upload failed (`outcome` says which), so the record differs from the
+  // keyboard and the window stays modified.
+  enum ImportResult { kImportDone = 1, kImportRefused = 0, kImportNotApplied = -1 };
+  ImportResult Import(const std::string& path, ApplyOutcome* outcome = nullptr);
+  // Save to cache and upload the active profile with the macros.
+  ApplyOutcome Apply();
+  // Uploads and shows the upload's message, if any.
+  device::UploadResult Upload(bool allProfiles);
 
   int GetActiveProfile();
   void SetActiveProfile(int index);

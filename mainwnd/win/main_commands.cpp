@@ -118,7 +118,7 @@ void CMainCommands::SetModified(bool modified) {
 }
 
 void CMainCommands::Apply() {
-  if (modified_ && store_.Apply() == 1) SetModified(false);
+  if (modified_ && store_.Apply().Done()) SetModified(false);
 }
 
 void CMainCommands::ShowAbout() { CAboutDlg::Open(window_, window_.SkinReader()); }

@@ -231,7 +231,7 @@ TEST_F(StoreTest, ImportValidatesLoadsSavesAndUploadsEverything) {
   EnsureProfileFolder(folder.Path());
   WriteBytes(store.CachePath(), {});
 
-  EXPECT_EQ(store.Import(path), 1);
+  EXPECT_EQ(store.Import(path), ProfileStore::kImportDone);
   EXPECT_EQ(EntryAt(state.record, 1, 0x1E).value, uint32_t{kKeyRightCtrl});
   EXPECT_EQ(ReadBytes(store.CachePath()), ReadBytes(path));
   EXPECT_EQ(keyboard.keyMaps[1][3 * 19 + 2], 0x10);
@@ -240,13 +240,72 @@ TEST_F(StoreTest, ImportValidatesLoadsSavesAndUploadsEverything) {
 
   WriteBytes(path, std::vector<uint8_t>(32831, 0));
   keyboard.log.clear();
-  EXPECT_EQ(store.Import(path), 0);
+  EXPECT_EQ(store.Import(path), ProfileStore::kImportRefused);
   EXPECT_TRUE(keyboard.log.empty());
+}
+
+// A file can pass the check while its header promises macros it does not hold.
+TEST_F(StoreTest, ImportOfAFileThatCannotBeLoadedKeepsTheRecord) {
+  ProfileRecord file = DefaultRecord();
+  FillFileHeader(*file.header, 1, 0, file.header->file.flag);
+  const std::string path = folder.File("short.tvp");
+  WriteBytes(path, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(file.header.get()),
+                                        reinterpret_cast<const uint8_t*>(file.header.get()) + kHeaderAreaSize));
+  ASSERT_EQ(store.Validate(path), 1);
+  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;  // the user's own assignment
+  ui.modified = true;
+
+  EXPECT_EQ(store.Import(path), ProfileStore::kImportRefused);
+  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled);
+  EXPECT_TRUE(keyboard.log.empty());
+  EXPECT_TRUE(ui.modified);
+}
+
+TEST_F(StoreTest, ImportThatTheKeyboardDoesNotTakeStaysModified) {
+  ProfileRecord file = DefaultRecord();
+  EntryAt(file, 2, 0x1E).kind = kKindDisabled;
+  const std::string path = folder.File("in.tvp");
+  ASSERT_TRUE(WriteProfileFile(file, path));
+  EnsureProfileFolder(folder.Path());
+  WriteBytes(store.CachePath(), {});
+  keyboard.failKeyMapWritePage = 2;
+  ui.modified = false;
+
+  ApplyOutcome outcome;
+  EXPECT_EQ(store.Import(path, &outcome), ProfileStore::kImportNotApplied);
+  EXPECT_EQ(EntryAt(state.record, 2, 0x1E).kind, kKindDisabled);  // loaded all the same
+  EXPECT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.upload.lastWrite, device::kNoAnswer);
+  EXPECT_TRUE(ui.modified);
+}
+
+TEST(ApplyFailure, SaysWhatFailedAndWhy) {
+  testing::FakeTexts texts;
+  auto outcome = [](bool saved, int result, int lastWrite, std::optional<MacroFit> fit = MacroFit::kWithNames) {
+    ApplyOutcome o;
+    o.saved = saved;
+    o.upload = {result, fit, lastWrite};
+    return o;
+  };
+  struct Case {
+    ApplyOutcome outcome;
+    std::u16string text;
+  } cases[] = {
+      {outcome(true, 1, device::kDone), u""},
+      {outcome(false, 1, device::kDone), u"MAIN_APPLY_FAILED\nMAIN_APPLY_CACHE_FAILEDC:\\cache.tvp\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(true, 0, device::kNoKeyboard, MacroFit::kRefuse),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_MACROS_TOO_LARGE\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(true, 0, device::kRefused), u"MAIN_APPLY_FAILED\nMAIN_APPLY_SERVICE_REFUSED\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(true, 0, device::kStatusFF), u"MAIN_APPLY_FAILED\nMAIN_APPLY_KEYBOARD_ERROR-102\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(false, 0, device::kNoAnswer, std::nullopt),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_CACHE_FAILEDC:\\cache.tvp\nMAIN_APPLY_NO_ANSWER\nMAIN_APPLY_CHANGES_KEPT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ApplyFailureText(c.outcome, "C:\\cache.tvp", texts), c.text);
 }
 
 TEST_F(StoreTest, UploadShowsTheFitMessages) {
   state.mirror.macroCapacity = 0;
-  EXPECT_EQ(store.Upload(true), 0);
+  EXPECT_EQ(store.Upload(true).result, 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"EXTRA_MACRO_TOO_LONG"});
 }
 
@@ -266,7 +325,7 @@ TEST_F(StoreTest, SpaceMessageComesAfterTheWrites) {
   ProfileStore tightStore{state, keyboard, texts, orderUi, folder.Path()};
   state.record.macros = {NamedMacro(std::u16string(200, u'n'), 1, std::vector<MacroAction>(10))};
   state.mirror.macroCapacity = 128;  // 16 + 2 + 4 + 40 = 62 fits, 462 with the name does not
-  EXPECT_EQ(tightStore.Upload(true), 1);
+  EXPECT_EQ(tightStore.Upload(true).result, 1);
   ASSERT_EQ(orderUi.messages, std::vector<std::string>{"EXTRA_PROFILE_SPACE_TIGHT"});
   EXPECT_EQ(orderUi.commandsBefore[0], keyboard.log.size());
   EXPECT_EQ(keyboard.log.back(), "End");

@@ -21,6 +21,8 @@ class FakeTexts : public TextSource {
   std::u16string Text(std::string_view key) const override {
     if (key == "MACRO_NEW_PREFIX") return u"Macro ";
     if (key == "PROFILE_FORMAT_ERROR") return u"Not a profile: %s";
+    if (key == "MAIN_APPLY_CACHE_FAILED") return u"MAIN_APPLY_CACHE_FAILED%s";
+    if (key == "MAIN_APPLY_KEYBOARD_ERROR") return u"MAIN_APPLY_KEYBOARD_ERROR%d";
     return Utf16FromUtf8(std::string(key));
   }
 };
