@@ -5,11 +5,11 @@
 #include "device/active_profile.h"
 #include "device/upload.h"
 #include "macro/macro_area.h"
+#include "model/text_format.h"
 #include "profile/file_io.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_paths.h"
-#include "model/text_format.h"
 
 namespace tavrel {
 
@@ -129,6 +129,16 @@ std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& 
   }
   line(texts.Text("MAIN_APPLY_CHANGES_KEPT"));
   return text;
+}
+
+std::u16string ProfileStore::ProfileCaption() const {
+  const int active = state_.activeProfile.load();
+  if (active < 0 || active >= kProfileCount || baseFolder_.empty()) return texts_.Text("DEFAULT_PROFILE_NAME");
+  std::string name = tavrel::CachePath(baseFolder_, active);
+  name.erase(0, name.find_last_of("/\\") + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return Utf16FromUtf8(name);
 }
 
 int ProfileStore::GetActiveProfile() { return device::GetActiveProfile(state_, commands_); }

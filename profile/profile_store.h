@@ -56,6 +56,10 @@ class ProfileStore {
   // Uploads and shows the upload's message, if any.
   device::UploadResult Upload(bool allProfiles);
 
+  // The profile-name button's caption: "DEFAULT_PROFILE_NAME" while the active
+  // profile is unknown, else the name of its cache file without the extension.
+  std::u16string ProfileCaption() const;
+
   int GetActiveProfile();
   void SetActiveProfile(int index);
   // The user-level switch with its prompts; 1 when switched, 0 when refused.

@@ -6,6 +6,11 @@
 #include "shell/win/language_tables.h"
 
 namespace tavrel {
+namespace {
+
+constexpr COLORREF kLinkColour = RGB(0, 0, 238);
+
+}  // namespace
 
 CAboutDlg::CAboutDlg() : CDialog(IDD_ABOUTBOX, nullptr) {}
 
@@ -19,6 +24,7 @@ void CAboutDlg::Open(HWND owner, const CIniFile& mainSkin) {
   if (about->open_) return;
   auto link = mainSkin.Read(L"SCREEN", L"Link", L"https://tavrel.example.com/");
   about->link_ = link ? *link : L"https://tavrel.example.com/";
+  about->owner_ = owner;
   if (!about->Create(owner)) return;
   about->open_ = true;
   ShowWindow(about->m_hWnd, SW_SHOW);
@@ -31,6 +37,14 @@ void CAboutDlg::CloseIfOpen() {
 
 BOOL CAboutDlg::OnInitDialog() {
   SetItemText(IDC_ABOUT_LINK, link_);
+  // The link's text is underlined, as links are.
+  if (!linkFont_) {
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(m_hWnd, WM_GETFONT, 0, 0)), sizeof font, &font);
+    font.lfUnderline = TRUE;
+    linkFont_ = CreateFontIndirectW(&font);
+  }
+  SendMessageW(GetDlgItem(IDC_ABOUT_LINK), WM_SETFONT, reinterpret_cast<WPARAM>(linkFont_), FALSE);
   SendLanguage(m_hWnd);
   return TRUE;
 }
@@ -56,7 +70,40 @@ bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     result = 0;
     return true;
   }
+  const HWND link = GetDlgItem(IDC_ABOUT_LINK);
+  switch (message) {
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) != link) break;
+      SetTextColor(reinterpret_cast<HDC>(wParam), kLinkColour);
+      SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+      result = reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      return true;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) != link) break;
+      SetCursor(LoadCursorW(nullptr, IDC_HAND));
+      result = TRUE;
+      return true;
+    case WM_HELP:
+      Help();
+      result = TRUE;
+      return true;
+    default:
+      break;
+  }
   return CDialog::OnMessage(message, wParam, lParam, result);
+}
+
+bool CAboutDlg::PreTranslateMessage(MSG& message) {
+  if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_F1) {
+    if (message.message == WM_KEYDOWN) Help();
+    return true;
+  }
+  return false;
+}
+
+// The manual is the main window's to open: one Help command for both windows.
+void CAboutDlg::Help() {
+  if (owner_) SendMessageW(owner_, WM_COMMAND, IDC_HELP_BUTTON, 0);
 }
 
 void CAboutDlg::Close() {

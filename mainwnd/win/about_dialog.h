@@ -1,5 +1,6 @@
 // The about box: one per program, modeless, opened from the tray menu and the
-// system menu.
+// system menu. Its web address is drawn and works as a link; F1 opens the
+// manual through the owner's Help command.
 #pragma once
 #include <windows.h>
 
@@ -21,13 +22,17 @@ class CAboutDlg : public CDialog {
   void OnCancel() override { Close(); }
   bool OnCommand(WORD id, WORD notifyCode, HWND control) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool PreTranslateMessage(MSG& message) override;
 
  private:
   CAboutDlg();
   void Close();
   void ApplyLanguage();
+  void Help();
 
   std::wstring link_;
+  HWND owner_ = nullptr;
+  HFONT linkFont_ = nullptr;
   bool open_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "mainwnd/win/keyboard_view.h"
 
+#include "assign/key_summary.h"
 #include "device/keyboard_commands.h"
 #include "device/lighting.h"
 #include "model/program_state.h"
@@ -7,6 +8,7 @@
 #include "res/resource.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/settings_store.h"
+#include "shell/win/win32_text.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/skin_geometry.h"
 
@@ -45,6 +47,11 @@ constexpr ButtonSkin kButtonSkins[] = {
     {IDC_RIGHT_ARROW, nullptr, nullptr},
 };
 
+void ShowSummary(CPngButton& button, const assign::KeySummary& summary, bool withLook) {
+  if (withLook) button.SetSelected(summary.selected, true);
+  button.SetTooltipText(ToWide(summary.tooltip), true);
+}
+
 }  // namespace
 
 CKeyboardView::CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
@@ -78,6 +85,7 @@ void CKeyboardView::Create() {
   }
   ShowBankIndicator();
   ApplyFlip();
+  Refresh();  // every key names itself in its tooltip before the keyboard is read
 }
 
 bool CKeyboardView::OnCommand(WORD id) {
@@ -145,14 +153,14 @@ void CKeyboardView::SelectProfileButton(int profile) {
   state_.panelProfile = profile;
 }
 
-void CKeyboardView::SelectReportRateButton(int index) {
+void CKeyboardView::ShowReportRate(int index) {
   for (int i = 0; i < 4; ++i) ButtonOf(kReportRateButtons[i])->SetSelected(i == index, true);
 }
 
 // The report rate goes to the keyboard at once, as a byte of the shown
 // profile's lighting record; it is no pending change.
 void CKeyboardView::OnReportRateButton(int index) {
-  SelectReportRateButton(index);
+  ShowReportRate(index);
   device::WriteLightingByte(commands_, state_.panelProfile.load(), device::kLightingReportRate,
                             static_cast<uint8_t>(index));
 }
@@ -215,19 +223,52 @@ void CKeyboardView::RepaintKeyButtons() {
   for (CPngButton& button : gKeyButtons_) button.Invalidate();
 }
 
-void CKeyboardView::RefreshGKeys() {
-  const bool bankB = state_.mirror.BankB();
+void CKeyboardView::ShowGKeySummaries(bool withLook) {
+  std::array<assign::KeySummary, assign::kGKeysPerBank> summaries;
   {
     std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    const int active = state_.activeProfile.load();
-    for (size_t i = 0; i < gKeyButtons_.size(); ++i) {
-      const int slot = mainwnd::GKeySlot(static_cast<int>(i), bankB);
-      const bool assigned = active >= 0 && active < kProfileCount && state_.record.header &&
-                            EntryAt(state_.record, active, slot).kind != kKindDefault;
-      gKeyButtons_[i].SetSelected(assigned, true);
-    }
+    summaries = assign::SummariseGKeys(texts_, state_.record, state_.activeProfile.load(), state_.mirror.BankB());
   }
+  for (size_t i = 0; i < gKeyButtons_.size(); ++i) ShowSummary(gKeyButtons_[i], summaries[i], withLook);
+}
+
+void CKeyboardView::ShowKeySummaries(bool withLook) {
+  std::array<assign::KeySummary, mainwnd::kKeyButtonCount> summaries;
+  {
+    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+    summaries = assign::SummariseKeys(texts_, state_.record, state_.activeProfile.load());
+  }
+  for (size_t i = 0; i < keyButtons_.size(); ++i) ShowSummary(keyButtons_[i], summaries[i], withLook);
+}
+
+void CKeyboardView::RefreshGKeys() {
+  ShowGKeySummaries(true);
   ShowBankIndicator();
+}
+
+void CKeyboardView::RefreshSummaries() {
+  ShowGKeySummaries(false);
+  ShowKeySummaries(false);
+}
+
+void CKeyboardView::ClearSummary(int entryIndex) {
+  const assign::ShownButton shown = assign::ButtonShowingEntry(entryIndex, state_.mirror.BankB());
+  const KeyEntry unassigned{};
+  if (shown.group == assign::ShownButton::kGKey) {
+    ShowSummary(gKeyButtons_[shown.index], assign::SummariseGKey(texts_, state_.record, shown.index, unassigned),
+                true);
+  } else if (shown.group == assign::ShownButton::kKey) {
+    ShowSummary(keyButtons_[shown.index],
+                assign::SummariseKey(texts_, state_.record, mainwnd::kKeyButtons[shown.index].code, unassigned),
+                true);
+  }
+}
+
+// One hold of the profile lock covers the clear and the new looks.
+void CKeyboardView::ResetActiveProfile() {
+  std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+  assign::ResetShownEntries(state_.record, state_.activeProfile.load(), state_.mirror.BankB());
+  Refresh();
 }
 
 // The bank indicator is disabled: it shows O in bank B and N in bank A.
@@ -248,7 +289,7 @@ void CKeyboardView::OnKeyboardRefresh() {
 
 void CKeyboardView::Refresh() {
   RefreshGKeys();
-  RepaintKeyButtons();
+  ShowKeySummaries(true);
 }
 
 }  // namespace tavrel

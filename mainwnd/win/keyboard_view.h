@@ -10,6 +10,7 @@
 #include "mainwnd/key_buttons.h"
 #include "mainwnd/win/main_pictures.h"
 #include "mainwnd/win/skinned_buttons.h"
+#include "shell/win/language_tables.h"
 #include "skinui/win/png_button.h"
 
 namespace tavrel {
@@ -44,17 +45,29 @@ class CKeyboardView {
 
   // The keyboard's record was read again: reload it and show its profile.
   void OnKeyboardRefresh();
-  // Key and G-key looks after the record changed.
+  // Key and G-key looks and tooltips from the active profile, after the record changed.
   void Refresh();
-  // G-keys show selected when their entry in the active profile assigns anything.
+  // The current bank's G-keys: selected when their entry assigns anything, and their tooltips.
   void RefreshGKeys();
+  // Tooltips of every key and G-key; the selected looks stay as they are.
+  void RefreshSummaries();
+  // Shows the button of an entry of the active profile's block (index = key
+  // slot) as unassigned; an entry no button shows changes nothing.
+  void ClearSummary(int entryIndex);
+  // Clears every entry the view shows in the active profile (the other G-key
+  // bank stays) and shows them unassigned. The caller marks the window modified.
+  void ResetActiveProfile();
+  // Look only: selects report-rate button `index` (0..3) and unselects the others.
+  void ShowReportRate(int index);
 
  private:
   void OnKeyButton(int controlId);
   void OnProfileButton(int profile);
   void OnReportRateButton(int index);
   void SelectProfileButton(int profile);
-  void SelectReportRateButton(int index);
+  // Tooltips, and the selected looks when withLook, from the active profile.
+  void ShowGKeySummaries(bool withLook);
+  void ShowKeySummaries(bool withLook);
   void ApplyFlip();
   void ToggleFlip();
   void PlaceArrow(bool left);
@@ -69,6 +82,7 @@ class CKeyboardView {
   ProfileStore& store_;
   device::KeyboardCommands& commands_;
   KeyAssignmentOpener* assignmentOpener_ = nullptr;
+  LanguageTextSource texts_;
 
   std::array<CPngButton, mainwnd::kKeyButtonCount> keyButtons_;
   std::array<CPngButton, 9> gKeyButtons_;

@@ -1,12 +1,20 @@
 #include "mainwnd/win/main_commands.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "mainwnd/win/about_dialog.h"
+#include "mainwnd/win/keyboard_view.h"
 #include "mainwnd/win/main_window.h"
+#include "mainwnd/win/profile_file_dialogs.h"
+#include "model/text_format.h"
 #include "profile/profile_store.h"
 #include "res/resource.h"
-#include "shell/win/language_tables.h"
+#include "shell/private_messages.h"
+#include "shell/win/app_object.h"
+#include "shell/win/app_paths.h"
+#include "shell/win/win32_text.h"
+#include "skinui/win/skin_geometry.h"
 
 namespace tavrel {
 namespace {
@@ -39,27 +47,37 @@ constexpr Tip kTips[] = {{IDC_HELP_BUTTON, "MAIN_HELP_PROMPT"},
                          {IDC_MINIMIZE, "MAIN_MINIMIZE_PROMPT"},
                          {IDC_MENU, "MAIN_MENU_PROMPT"}};
 
+// The logo and the two web buttons open these addresses of the skin's "SCREEN".
+struct Link {
+  int id;
+  const wchar_t* key;
+  const wchar_t* fallback;
+};
+constexpr Link kLinks[] = {{IDC_LOGO, L"Link", L"https://tavrel.example.com/"},
+                           {IDC_WEB_1, L"Facebook_Link", L"https://tavrel.example.com/community"},
+                           {IDC_WEB_2, L"Twitter_Link", L"https://tavrel.example.com/news"}};
+
+void RetitleItem(HMENU menu, UINT command, const char* textKey) {
+  const std::wstring text = LoadText(textKey);
+  ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, text.c_str());
+}
+
+bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
+
 }  // namespace
 
-CMainCommands::CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store)
-    : window_(window), pictures_(pictures), store_(store) {}
+CMainCommands::CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store,
+                             CKeyboardView& view)
+    : window_(window), pictures_(pictures), store_(store), view_(view) {}
 
 void CMainCommands::Create() {
   buttons_.Create(window_, pictures_, kButtonSkins);
 
-  // Web addresses of the logo and the two web buttons.
   const CIniFile& reader = window_.SkinReader();
-  struct Link {
-    int id;
-    const wchar_t* key;
-    const wchar_t* fallback;
-  };
-  const Link links[] = {{IDC_LOGO, L"Link", L"https://tavrel.example.com/"},
-                        {IDC_WEB_1, L"Facebook_Link", L"https://tavrel.example.com/community"},
-                        {IDC_WEB_2, L"Twitter_Link", L"https://tavrel.example.com/news"}};
-  for (const Link& link : links) {
-    auto address = reader.Read(L"SCREEN", link.key, link.fallback);
-    ButtonOf(link.id).SetTooltipText(address ? *address : link.fallback, true);
+  for (size_t i = 0; i < std::size(kLinks); ++i) {
+    auto address = reader.Read(L"SCREEN", kLinks[i].key, kLinks[i].fallback);
+    addresses_[i] = address ? *address : kLinks[i].fallback;
+    ButtonOf(kLinks[i].id).SetTooltipText(addresses_[i], true);
   }
   for (const Tip& tip : kTips) ButtonOf(tip.id).SetTooltipText(LoadText(tip.key), true);
 
@@ -70,6 +88,12 @@ void CMainCommands::Create() {
   SetWindowTextW(version, L"");
   version.SetTextStyle(true, 8, L"Verdana Unicode MS", kCaptionColours, DT_VCENTER | DT_SINGLELINE);
   version.Enable(false);
+
+  HWND picture = window_.GetDlgItem(IDC_PROGRESS);
+  PlaceSkinnedControl(picture, window_.SkinFile(), "BUTTONINFO", "CONTROL_JDTStatic");
+  progress_ = std::make_unique<ApplyProgress>(window_, picture, device::TheSystemClock());
+  progress_->LoadFrames(ToWide(GetProgramPaths().programFolder) + L"Skins\\");
+  ShowWindow(picture, SW_HIDE);
 }
 
 bool CMainCommands::OnCommand(WORD id) {
@@ -87,6 +111,31 @@ bool CMainCommands::OnCommand(WORD id) {
     case IDC_MINIMIZE:
       PostMessageW(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
       return true;
+    case IDC_APPLY:
+      Apply();
+      return true;
+    case IDC_RESET:
+      Reset();
+      return true;
+    case IDC_MENU:
+      ShowFileMenu();
+      return true;
+    case ID_FILE_RESTORE:
+      Restore();
+      return true;
+    case ID_FILE_BACKUP:
+      Backup();
+      return true;
+    case IDC_HELP_BUTTON:
+      Help();
+      return true;
+    case IDC_LOGO:
+    case IDC_WEB_1:
+    case IDC_WEB_2:
+      OpenAddress(id);
+      return true;
+    case IDC_PROFILE_NAME:
+      return true;  // the profile dialog opens here once it exists
     default:
       return false;
   }
@@ -109,7 +158,30 @@ void CMainCommands::ApplyLanguage(LPARAM languageIndex) {
   SetButtonCaption(ButtonOf(IDC_APPLY), "PROFILE_APPLY");
 }
 
-void CMainCommands::OnOK() { ShowWindow(window_, SW_HIDE); }
+bool CMainCommands::PreTranslateMessage(const MSG& message) {
+  switch (message.message) {
+    case WM_TIMECHANGE:
+      if (message.hwnd == window_.GetSafeHwnd()) Apply();
+      return false;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      if (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) return true;
+      if (IsArrowKey(message.wParam) && GetFocus() == window_.GetDlgItem(IDC_MODE_COMBO)) return true;
+      if (message.wParam == VK_F1) {
+        if (message.message == WM_KEYDOWN) Help();
+        return true;
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void CMainCommands::OnOK() {
+  Apply();
+  ShowWindow(window_, SW_HIDE);
+}
+
 void CMainCommands::OnCancel() { ShowWindow(window_, SW_HIDE); }
 
 void CMainCommands::SetModified(bool modified) {
@@ -118,7 +190,88 @@ void CMainCommands::SetModified(bool modified) {
 }
 
 void CMainCommands::Apply() {
-  if (modified_ && store_.Apply().Done()) SetModified(false);
+  progress_->Begin();
+  ApplyOutcome outcome;
+  if (modified_) {
+    outcome = store_.Apply();
+    if (outcome.Done()) SetModified(false);
+  }
+  progress_->End();
+  // A failed Apply keeps the changes pending; the user learns why, once per try.
+  if (modified_) {
+    AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)), MB_OK | MB_ICONWARNING,
+                  BoxCaption::kAppTitle);
+  }
+}
+
+void CMainCommands::Reset() {
+  if (AppMessageBox(window_, LoadText("MAIN_PROMPT_DEFAULT"), MB_YESNO | MB_DEFBUTTON2, BoxCaption::kAppTitle) !=
+      IDYES) {
+    return;
+  }
+  view_.ResetActiveProfile();
+  SetModified(true);
+  view_.ShowReportRate(0);  // look only: the keyboard keeps its rate
+  Apply();
+}
+
+void CMainCommands::ShowFileMenu() {
+  HMENU menu = LoadMenuW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_FILE_MENU));
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  RetitleItem(popup, ID_FILE_RESTORE, "MENU_1");
+  RetitleItem(popup, ID_FILE_BACKUP, "MENU_2");
+  POINT cursor;
+  GetCursorPos(&cursor);
+  TrackPopupMenu(popup, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window_, nullptr);
+  DestroyMenu(menu);
+}
+
+void CMainCommands::Restore() {
+  const auto path = ChooseFileToRestore(window_);
+  if (!path) return;
+  ApplyOutcome outcome;
+  switch (store_.Import(Utf8FromUtf16(ToU16(*path)), &outcome)) {
+    case ProfileStore::kImportRefused:
+      AppMessageBox(window_, LoadText("MAIN_PROMPT_INPORT"), MB_OK, BoxCaption::kAppTitle);
+      break;
+    case ProfileStore::kImportNotApplied:
+      AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)),
+                    MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
+      break;
+    case ProfileStore::kImportDone:
+      break;
+  }
+}
+
+void CMainCommands::Backup() {
+  const auto path = ChooseFileForBackup(window_);
+  if (!path) return;
+  if (!store_.Export(Utf8FromUtf16(ToU16(*path)))) {
+    AppMessageBox(window_, ToWide(FormatText(texts_.Text("MAIN_BACKUP_FAILED"), ToU16(*path))), MB_OK | MB_ICONWARNING,
+                  BoxCaption::kAppTitle);
+  }
+}
+
+void CMainCommands::Help() {
+  ShellExecuteW(nullptr, L"open", L"index.html", nullptr, ToWide(GetProgramPaths().helpFolder).c_str(),
+                SW_SHOWNORMAL);
+}
+
+void CMainCommands::OpenAddress(int buttonId) {
+  for (size_t i = 0; i < std::size(kLinks); ++i) {
+    if (kLinks[i].id == buttonId) {
+      ShellExecuteW(nullptr, L"open", addresses_[i].c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+  }
+}
+
+void CMainCommands::RefreshProfileCaption() {
+  const std::wstring caption = ToWide(store_.ProfileCaption());
+  CPngButton& button = ButtonOf(IDC_PROFILE_NAME);
+  SetWindowTextW(button, caption.c_str());
+  button.SetTooltipText(LoadText("PROFILE_TIP") + caption, true);
+  button.Invalidate();
 }
 
 void CMainCommands::ShowAbout() { CAboutDlg::Open(window_, window_.SkinReader()); }

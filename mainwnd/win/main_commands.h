@@ -1,50 +1,72 @@
-// The main window's commands: OK, Cancel, Apply with the modified flag, reset,
-// the menu, Minimize and Close, Help, the logo and web buttons, the profile
-// name and version captions, and the about box.
+// The main window's commands: Apply with its progress display and the modified
+// flag, OK, Cancel, reset, the menu with Restore and Backup, Minimize and Close,
+// Help, the logo and web buttons, the profile-name caption, the about box and
+// the window's keyboard filtering.
 #pragma once
 #include <windows.h>
 
+#include <memory>
+#include <string>
+
+#include "mainwnd/win/apply_progress.h"
 #include "mainwnd/win/main_pictures.h"
 #include "mainwnd/win/skinned_buttons.h"
+#include "shell/win/language_tables.h"
 #include "skinui/win/png_button.h"
 
 namespace tavrel {
-class CBaseDialog;
+class CKeyboardView;
 class CTavrelDlg;
 class ProfileStore;
 
 class CMainCommands {
  public:
-  CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store);
+  CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store, CKeyboardView& view);
   CMainCommands(const CMainCommands&) = delete;
   CMainCommands& operator=(const CMainCommands&) = delete;
 
   // Binds, places and skins the commands' buttons and sets their tooltips.
   void Create();
-  // A command of the window, its buttons or its tray menu; false for others.
+  // A command of the window, its buttons or its menus; false for others.
   bool OnCommand(WORD id);
   // Texts of the commands and of the about box, when open.
   void ApplyLanguage(LPARAM languageIndex);
+  // Keys and messages the window swallows or turns into commands before the
+  // dialog manager sees them; true when swallowed.
+  bool PreTranslateMessage(const MSG& message);
+  void OnProgressTimer() { progress_->OnTimer(); }
 
-  // OK and Cancel (and Alt+F4) only hide the window; Exit ends the program.
+  // OK applies and hides; Cancel (and Alt+F4) only hides. Neither ends the program.
   void OnOK();
   void OnCancel();
 
   void SetModified(bool modified);
   bool IsModified() const { return modified_; }
-  // Saves and uploads the record when it has pending changes.
+  // Saves and uploads the record when it has pending changes, with the
+  // progress display; tells the user what failed.
   void Apply();
+  void RefreshProfileCaption();
+  void Help();
 
   void ShowAbout();
   void CloseAbout();
 
  private:
   CPngButton& ButtonOf(int controlId) { return *buttons_.Find(controlId); }
+  void Reset();
+  void ShowFileMenu();
+  void Restore();
+  void Backup();
+  void OpenAddress(int buttonId);
 
   CTavrelDlg& window_;
   const MainWindowPictures& pictures_;
   ProfileStore& store_;
+  CKeyboardView& view_;
+  LanguageTextSource texts_;
   SkinnedButtons buttons_;
+  std::unique_ptr<ApplyProgress> progress_;
+  std::wstring addresses_[3];  // logo, first and second web button
   bool modified_ = false;
 };
 

@@ -72,10 +72,11 @@ void CMainTray::ShowMenu() {
   HMENU menu = LoadMenuW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
   if (!menu) return;
   HMENU popup = GetSubMenu(menu, 0);
-  SetMenuDefaultItem(popup, 0, TRUE);
   RetitleItem(popup, ID_TRAY_OPEN, "MENU_11");
   RetitleItem(popup, ID_TRAY_ABOUT, "MENU_22");
   RetitleItem(popup, ID_TRAY_EXIT, "MENU_33");
+  // After the retitling, which clears it: the first item is drawn bold.
+  SetMenuDefaultItem(popup, 0, TRUE);
   POINT cursor;
   GetCursorPos(&cursor);
   SetForegroundWindow(owner_);

@@ -98,9 +98,9 @@ BOOL CTavrelDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_));
 
   if (!pictures_.Load(m_hWnd)) ExitProcess(0);
-  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_);
-  commands_->Create();
   view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *store_, link_->Commands());
+  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_, *view_);
+  commands_->Create();
   view_->SetKeyAssignmentOpener(assignmentOpener_);
   view_->Create();
   lighting_ = std::make_unique<CLightingPanel>(m_hWnd);
@@ -188,6 +188,10 @@ void CTavrelDlg::RunApply() {
   if (commands_) commands_->Apply();
 }
 
+void CTavrelDlg::RefreshProfileCaption() {
+  if (commands_) commands_->RefreshProfileCaption();
+}
+
 // ---- messages ----
 
 bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -201,7 +205,15 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         lighting_->OnLightingTimer();
         return true;
       }
+      if (wParam == kTimerApplyProgress && commands_) {
+        commands_->OnProgressTimer();
+        return true;
+      }
       break;
+    case WM_HELP:
+      if (commands_) commands_->Help();
+      result = TRUE;
+      return true;
     case WM_NCPAINT:
       if (hideCounter_ > 0) {
         --hideCounter_;
@@ -248,7 +260,7 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (tag == kTagKill && built) Exit();
       return true;
     case kMsgInit:
-      if (tag == kTagInit) OnInit();
+      if (tag == kTagInit && built) OnInit();
       return true;
     case kMsgProfileRefresh:
       if (tag == kTagProf && built) view_->OnKeyboardRefresh();
@@ -275,6 +287,7 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CTavrelDlg::OnInit() {
   tray_.Create(m_hWnd);
+  commands_->RefreshProfileCaption();
   ready_ = true;
   ShowWindow(m_hWnd, SW_HIDE);
 }
@@ -295,6 +308,10 @@ bool CTavrelDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
   if (!view_) return CBaseDialog::OnCommand(id, notifyCode, control);
   if (commands_->OnCommand(id) || view_->OnCommand(id) || lighting_->OnCommand(id)) return true;
   return CBaseDialog::OnCommand(id, notifyCode, control);
+}
+
+bool CTavrelDlg::PreTranslateMessage(MSG& message) {
+  return commands_ && commands_->PreTranslateMessage(message);
 }
 
 void CTavrelDlg::OnOK() {

@@ -66,7 +66,7 @@ class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public Sto
   bool EditingDialogOpen() override { return false; }
   void RunApply() override;
   void ProfileSwitchedQuietly(int) override {}
-  void RefreshProfileCaption() override {}
+  void RefreshProfileCaption() override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -74,6 +74,7 @@ class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public Sto
   void OnOK() override;
   void OnCancel() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  bool PreTranslateMessage(MSG& message) override;
 
  private:
   void ApplyCommandLine(const std::vector<std::wstring>& arguments);

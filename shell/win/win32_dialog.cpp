@@ -1,5 +1,7 @@
 #include "shell/win/win32_dialog.h"
 
+#include <vector>
+
 #include "shell/win/app_object.h"
 #include "shell/win/win32_control.h"
 
@@ -31,20 +33,59 @@ bool ReturnsResultDirectly(UINT message) {
   }
 }
 
+// The dialogs of this thread that exist: while a modal loop runs, its message
+// filter offers each message to the dialog whose window it is for.
+thread_local std::vector<CDialog*> t_dialogs;
+thread_local int t_modalDepth = 0;
+thread_local HHOOK t_filter = nullptr;
+
+void Forget(CDialog* dialog) {
+  for (auto it = t_dialogs.begin(); it != t_dialogs.end(); ++it) {
+    if (*it == dialog) {
+      t_dialogs.erase(it);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 CDialog::CDialog(UINT templateId, HWND parent) : parent_(parent), templateId_(templateId) {}
 
 CDialog::~CDialog() {
   if (m_hWnd && !modal_) DestroyWindow(m_hWnd);
+  Forget(this);
 }
 
 INT_PTR CDialog::DoModal() {
   modal_ = true;
+  // The dialog manager's modal loop offers every message to this filter first;
+  // nested modal loops share the outermost one's, so no message is offered twice.
+  const bool outermost = t_modalDepth++ == 0;
+  if (outermost) t_filter = SetWindowsHookExW(WH_MSGFILTER, MessageFilter, nullptr, GetCurrentThreadId());
   const INT_PTR result = DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_,
                                          DialogProc, reinterpret_cast<LPARAM>(this));
+  --t_modalDepth;
+  if (outermost && t_filter) {
+    UnhookWindowsHookEx(t_filter);
+    t_filter = nullptr;
+  }
   modal_ = false;
   return result;
+}
+
+LRESULT CALLBACK CDialog::MessageFilter(int code, WPARAM wParam, LPARAM lParam) {
+  auto* msg = reinterpret_cast<MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && msg && msg->hwnd) {
+    const HWND root = GetAncestor(msg->hwnd, GA_ROOT);
+    for (CDialog* dialog : t_dialogs) {
+      if (dialog->m_hWnd == root) {
+        if (dialog->PreTranslateMessage(*msg)) return 1;
+        break;
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 bool CDialog::Create(HWND parent) {
@@ -92,6 +133,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
     self = reinterpret_cast<CDialog*>(lParam);
     SetWindowLongPtrW(hwnd, DWLP_USER, lParam);
     self->m_hWnd = hwnd;
+    t_dialogs.push_back(self);
   } else {
     self = reinterpret_cast<CDialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   }
@@ -100,6 +142,7 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
   if (message == WM_NCDESTROY) {
     SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     self->m_hWnd = nullptr;
+    Forget(self);
   }
   return result;
 }

@@ -42,12 +42,17 @@ class CDialog {
   // Any other message. Return true when handled; `result` is the message's
   // result (for WM_CTLCOLOR* the brush).
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // While a modal loop of this thread runs, each message for this dialog or
+  // its controls comes here before the dialog manager sees it; return true
+  // to swallow it.
+  virtual bool PreTranslateMessage(MSG&) { return false; }
 
   HWND m_hWnd = nullptr;
   HWND parent_ = nullptr;
 
  private:
   static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam);
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
   UINT templateId_;

@@ -279,6 +279,15 @@ TEST_F(StoreTest, ImportThatTheKeyboardDoesNotTakeStaysModified) {
   EXPECT_TRUE(ui.modified);
 }
 
+TEST_F(StoreTest, ProfileCaptionNamesTheCacheFileOfTheActiveProfile) {
+  state.activeProfile = -1;
+  EXPECT_EQ(store.ProfileCaption(), u"DEFAULT_PROFILE_NAME");
+  for (int profile : {0, 2}) {
+    state.activeProfile = profile;
+    EXPECT_EQ(store.ProfileCaption(), u"$Profile0");
+  }
+}
+
 TEST(ApplyFailure, SaysWhatFailedAndWhy) {
   testing::FakeTexts texts;
   auto outcome = [](bool saved, int result, int lastWrite, std::optional<MacroFit> fit = MacroFit::kWithNames) {

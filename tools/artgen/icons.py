@@ -1,5 +1,5 @@
-"""Program and notification-area icons: 128 no keyboard, 141 keyboard
-attached, 142 keyboard signalling. Each .ico holds 16, 32 and 48 pixel
+"""Program and notification-area icons: 128 the program's own icon and no
+keyboard, 141 keyboard attached, 142 keyboard signalling. Each .ico holds 16, 32 and 48 pixel
 images as 32-bit bitmaps with an AND mask, which every icon reader takes."""
 
 import struct
@@ -13,15 +13,21 @@ ICONS = {128: "disconnected", 141: "connected", 142: "signal"}
 
 
 def _draw(size, state):
+    """Every pixel is opaque: a tray that does not clear an icon's area before
+    drawing the next one then shows no leftovers of the previous icon. The
+    plain icon (128) is also the program's own icon, so it carries no error
+    mark: a greyed keyboard. 141 lights the keyboard and adds a green mark;
+    142 turns the tile orange."""
     s = 8  # drawn larger, then reduced, for smooth edges at 16 pixels
-    big = Image.new("RGBA", (size * s, size * s), (0, 0, 0, 0))
-    d = ImageDraw.Draw(big)
     n = size * s
-    body = (0.06 * n, 0.24 * n, 0.94 * n, 0.78 * n)
-    fill = (64, 70, 84, 255) if state == "disconnected" else (44, 50, 62, 255)
-    edge = (150, 157, 170, 255) if state == "disconnected" else draw.ORANGE + (255,)
-    d.rounded_rectangle(body, 0.1 * n, fill=fill, outline=edge, width=max(s, round(0.06 * n)))
-    key = (200, 205, 214, 255) if state != "disconnected" else (120, 126, 138, 255)
+    tile = {"disconnected": (58, 62, 72), "connected": (30, 34, 44), "signal": draw.ORANGE}[state]
+    big = Image.new("RGBA", (n, n), tile + (255,))
+    d = ImageDraw.Draw(big)
+    body = (0.08 * n, 0.24 * n, 0.92 * n, 0.76 * n)
+    fill = {"disconnected": (88, 93, 104), "connected": (44, 50, 62), "signal": (44, 50, 62)}[state]
+    edge = {"disconnected": (150, 156, 168), "connected": draw.ORANGE, "signal": (255, 255, 255)}[state]
+    d.rounded_rectangle(body, 0.1 * n, fill=fill + (255,), outline=edge + (255,), width=max(s, round(0.06 * n)))
+    key = (150, 156, 168, 255) if state == "disconnected" else (220, 225, 232, 255)
     cols, rows = 4, 2
     kw = (body[2] - body[0]) * 0.62 / cols
     for r in range(rows):
@@ -31,12 +37,9 @@ def _draw(size, state):
             d.rectangle((x, y, x + kw * 0.8, y + kw * 0.6), fill=key)
     d.rectangle((body[0] + (body[2] - body[0]) * 0.25, body[1] + (body[3] - body[1]) * 0.72,
                  body[0] + (body[2] - body[0]) * 0.75, body[1] + (body[3] - body[1]) * 0.84), fill=key)
-    if state == "disconnected":
-        d.ellipse((0.56 * n, 0.56 * n, 0.98 * n, 0.98 * n), fill=(220, 50, 50, 255))
-        d.line((0.66 * n, 0.77 * n, 0.88 * n, 0.77 * n), fill=(255, 255, 255, 255), width=round(0.07 * n))
-    elif state == "signal":
-        d.ellipse((0.56 * n, 0.02 * n, 0.98 * n, 0.44 * n), fill=draw.GREEN + (255,))
-        d.ellipse((0.7 * n, 0.16 * n, 0.84 * n, 0.3 * n), fill=(255, 255, 255, 255))
+    if state == "connected":
+        d.ellipse((0.62 * n, 0.62 * n, 0.98 * n, 0.98 * n), fill=draw.GREEN + (255,),
+                  outline=tile + (255,), width=max(s, round(0.04 * n)))
     return big.resize((size, size), Image.LANCZOS)
 
 

@@ -1,0 +1,97 @@
+#include "mainwnd/win/apply_progress.h"
+
+#include "shell/private_messages.h"
+
+namespace tavrel {
+namespace {
+
+constexpr int kFramePeriodMs = 50;
+constexpr int kTicksShownAfterEnd = 2;
+
+}  // namespace
+
+ApplyProgress::ApplyProgress(HWND window, HWND picture, device::Clock& clock)
+    : window_(window), picture_(picture), clock_(clock) {}
+
+ApplyProgress::~ApplyProgress() {
+  if (painter_.joinable()) {
+    stop_.Signal();
+    painter_.join();
+  }
+  for (HBITMAP frame : frames_) {
+    if (frame) DeleteObject(frame);
+  }
+}
+
+void ApplyProgress::LoadFrames(const std::wstring& skinFolder) {
+  for (size_t i = 0; i < frames_.size(); ++i) {
+    const std::wstring path = skinFolder + L"jdt" + std::to_wstring(i + 1) + L".bmp";
+    frames_[i] = static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  }
+  ShowFrame(0);
+}
+
+void ApplyProgress::ShowFrame(int frame) {
+  SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(frames_[frame]));
+}
+
+void ApplyProgress::Begin() {
+  if (painter_.joinable()) End();  // an Apply inside an Apply: one display at a time
+  frame_ = 0;
+  ShowFrame(0);
+  ShowWindow(picture_, SW_SHOWNA);
+  UpdateWindow(picture_);
+  showing_ = true;
+  ticksToHide_ = -1;
+  SetTimer(window_, kTimerApplyProgress, kFramePeriodMs, nullptr);
+  stop_.Reset();
+  painting_ = true;
+  painter_ = std::thread([this] { PaintFrames(); });
+}
+
+// Draws straight into the picture's device context: the window's own thread is
+// busy uploading and cannot paint, and no message may wait on it.
+void ApplyProgress::PaintFrames() {
+  while (clock_.Wait(stop_, kFramePeriodMs) == device::WaitResult::kTimedOut) {
+    const int frame = (frame_.load() + 1) % static_cast<int>(frames_.size());
+    frame_ = frame;
+    HBITMAP bitmap = frames_[frame];
+    if (!bitmap) continue;
+    HDC target = GetDC(picture_);
+    HDC source = CreateCompatibleDC(target);
+    HGDIOBJ old = SelectObject(source, bitmap);
+    BITMAP size{};
+    GetObjectW(bitmap, sizeof size, &size);
+    BitBlt(target, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    ReleaseDC(picture_, target);
+  }
+}
+
+void ApplyProgress::End() {
+  if (painter_.joinable()) {
+    stop_.Signal();
+    painter_.join();
+  }
+  painting_ = false;
+  ticksToHide_ = kTicksShownAfterEnd;
+}
+
+void ApplyProgress::OnTimer() {
+  if (ticksToHide_ == 0) {
+    KillTimer(window_, kTimerApplyProgress);
+    ShowWindow(picture_, SW_HIDE);
+    showing_ = false;
+    ticksToHide_ = -1;
+    return;
+  }
+  if (ticksToHide_ > 0) --ticksToHide_;
+  if (!painting_) {
+    const int frame = (frame_.load() + 1) % static_cast<int>(frames_.size());
+    frame_ = frame;
+    ShowFrame(frame);
+  }
+}
+
+}  // namespace tavrel

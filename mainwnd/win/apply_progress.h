@@ -1,0 +1,50 @@
+// Apply's progress picture: ten frames shown in turn in picture 1177 while the
+// record is saved and uploaded. The upload runs on the user-interface thread,
+// so a painter thread of its own keeps the frames turning meanwhile; when the
+// window is free again its timer 1050 turns them.
+#pragma once
+#include <windows.h>
+
+#include <array>
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "device/clock.h"
+
+namespace tavrel {
+
+class ApplyProgress {
+ public:
+  ApplyProgress(HWND window, HWND picture, device::Clock& clock);
+  ~ApplyProgress();
+  ApplyProgress(const ApplyProgress&) = delete;
+  ApplyProgress& operator=(const ApplyProgress&) = delete;
+
+  // Loads "jdt1.bmp" … "jdt10.bmp" from the skin folder; a missing frame stays blank.
+  void LoadFrames(const std::wstring& skinFolder);
+  // Shows the picture and starts the frames turning (user-interface thread).
+  void Begin();
+  // Stops the painter; the picture goes two timer ticks (100 ms) later.
+  void End();
+  // Timer 1050: the next frame, or the end of the display.
+  void OnTimer();
+  bool Showing() const { return showing_; }
+
+ private:
+  void PaintFrames();
+  void ShowFrame(int frame);
+
+  HWND window_;
+  HWND picture_;
+  device::Clock& clock_;
+  std::array<HBITMAP, 10> frames_{};
+  std::atomic<int> frame_{0};
+  std::thread painter_;
+  device::AutoResetEvent stop_;
+  std::atomic<bool> painting_{false};
+  bool showing_ = false;
+  int ticksToHide_ = -1;  // counting down after End
+};
+
+}  // namespace tavrel
