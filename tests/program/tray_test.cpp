@@ -31,6 +31,9 @@ TEST(ProgramTray, ExitFromTheTrayMenuEndsTheProgram) {
   RightClick(ProgramDriver::FirstTrayIcon(tray));
   HWND menu = driver.PopupMenuOf(copy);
   ASSERT_NE(menu, nullptr) << "a right click on the icon opens the program's menu";
+  // Menus are not shared between processes here: the bold first item is seen
+  // on this picture.
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(menu, ProgramDriver::BinFolder() + L"..\\screenshot-tray-menu.png"));
   // Up from no selection wraps to the last item, Exit.
   ProgramDriver::PressKey(VK_UP);
   ProgramDriver::PressKey(VK_RETURN);

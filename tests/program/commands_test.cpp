@@ -1,0 +1,460 @@
+// The main window's commands end to end: Apply, OK, reset, Restore and Backup
+// through the file dialogs, Help and the web buttons, the about box and the
+// key tooltips, observed on the simulated keyboard's wire log as a user's
+// keyboard would receive them.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "model/key_codes.h"
+#include "model/profile_record.h"
+#include "profile/profile_file.h"
+#include "program_driver.h"
+
+namespace tavrel::test {
+namespace {
+
+// Control and command ids of the main window.
+constexpr int kApply = 1006, kReset = 1138, kHelp = 1122, kLogo = 1121, kWeb1 = 1209, kWeb2 = 1210;
+constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075;
+constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777;
+constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
+constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
+
+// One command report of the wire log: its command, offset and data.
+struct Report {
+  bool sent;
+  uint8_t command;
+  int length;
+  int offset;
+  std::vector<uint8_t> data;
+};
+
+std::vector<Report> Reports(const std::vector<std::string>& log) {
+  std::vector<Report> reports;
+  for (const std::string& line : log) {
+    const bool sent = line.rfind("-> vendor ", 0) == 0;
+    if (!sent && line.rfind("<- vendor ", 0) != 0) continue;
+    std::istringstream in(line.substr(10));
+    std::vector<uint8_t> bytes;
+    for (std::string hex; in >> hex;) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
+    if (bytes.size() < 8) continue;
+    Report report{sent, bytes[3], bytes[4], bytes[5] | (bytes[6] << 8), {}};
+    report.data.assign(bytes.begin() + 8, bytes.begin() + 8 + std::min<size_t>(report.length, bytes.size() - 8));
+    reports.push_back(report);
+  }
+  return reports;
+}
+
+// The bytes of one command's reports laid out by their offsets.
+std::vector<uint8_t> Image(const std::vector<Report>& reports, bool sent, uint8_t command, size_t size) {
+  std::vector<uint8_t> image(size, 0xEE);
+  for (const Report& r : reports) {
+    if (r.sent != sent || r.command != command) continue;
+    for (size_t i = 0; i < r.data.size() && r.offset + i < size; ++i) image[r.offset + i] = r.data[i];
+  }
+  return image;
+}
+
+std::vector<uint8_t> SentCommands(const std::vector<Report>& reports) {
+  std::vector<uint8_t> commands;
+  for (const Report& r : reports) {
+    if (r.sent && (commands.empty() || commands.back() != r.command)) commands.push_back(r.command);
+  }
+  return commands;
+}
+
+std::wstring Text(const char* key) {
+  wchar_t text[512] = {};
+  const std::wstring file = ProgramDriver::BinFolder() + L"Lang0409.ini";
+  GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, file.c_str());
+  return text;
+}
+
+std::wstring MessageText(HWND box) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  return text;
+}
+
+bool Poll(const std::function<bool()>& done, DWORD timeoutMs = 15000) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::string Utf8(const std::wstring& text) {
+  std::string out(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  out.pop_back();
+  return out;
+}
+
+std::vector<uint8_t> FileBytes(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+class CommandsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    copy_ = &driver_.Start();
+    window_ = driver_.MainWindow(*copy_);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window";
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    factoryMap_ = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
+    driver_.Keyboard("log clear");
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"tavrel-commands-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(folder_.c_str(), nullptr);
+  }
+
+  // A profile file holding the default record with `change` made to it.
+  std::wstring ProfileFile(const wchar_t* name, const std::function<void(ProfileRecord&)>& change) {
+    ProfileRecord record;
+    BuildDefaultRecord(record);
+    change(record);
+    const std::wstring path = folder_ + name;
+    EXPECT_TRUE(WriteProfileFile(record, Utf8(path)));
+    return path;
+  }
+
+  void Command(int id) { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  // Answers the file dialog that a Restore or Backup opened with `path`.
+  void ChooseFile(const std::wstring& path) {
+    HWND dialog = nullptr;
+    ASSERT_TRUE(Poll([&] {
+      dialog = driver_.MessageBoxOf(*copy_, 0);
+      return dialog && GetDlgItem(dialog, kFileNameBox);
+    })) << "the file dialog opens";
+    SetDlgItemTextW(dialog, kFileNameBox, path.c_str());
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(dialog, false));
+  }
+
+  // Restores `path` and waits until the keyboard has taken the last key table.
+  void Restore(const std::wstring& path) {
+    Command(kRestore);
+    ChooseFile(path);
+    ASSERT_TRUE(WaitForKeyboard(kEnd));
+  }
+
+  bool WaitForKeyboard(uint8_t command) {
+    return Poll([&] {
+      const auto commands = SentCommands(Reports(driver_.WireLog()));
+      return !commands.empty() && commands.back() == command;
+    });
+  }
+
+  // The texts of the message boxes shown, answering each with OK.
+  std::vector<std::wstring> DismissMessages() {
+    std::vector<std::wstring> texts;
+    while (HWND box = driver_.MessageBoxOf(*copy_, texts.empty() ? 15000 : 1000)) {
+      texts.push_back(MessageText(box));
+      PostMessageW(box, WM_COMMAND, IDOK, 0);
+      ProgramDriver::WaitVisible(box, false);
+    }
+    return texts;
+  }
+
+  bool ApplyEnabled() {
+    ProgramDriver::WaitUntilHandled(window_);
+    return IsWindowEnabled(GetDlgItem(window_, kApply)) != FALSE;
+  }
+
+  std::vector<uint8_t> KeyTablesWritten() {
+    return Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512);
+  }
+
+  ProgramDriver driver_{true};
+  Copy* copy_ = nullptr;
+  HWND window_ = nullptr;
+  std::vector<uint8_t> factoryMap_;
+  std::wstring folder_;
+};
+
+TEST_F(CommandsTest, ApplyWithoutChangesShowsProgressAndSendsNothing) {
+  HWND picture = GetDlgItem(window_, kProgressPicture);
+  EXPECT_FALSE(IsWindowVisible(picture));
+  Command(kApply);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  EXPECT_TRUE(ProgramDriver::WaitVisible(picture, false)) << "the progress picture goes again";
+  EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty());
+  EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(CommandsTest, RestoreUploadsInOrderAndBackupRestoresTheSameKeyboard) {
+  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
+    EntryAt(r, 0, 0x1E) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
+    EntryAt(r, 1, 0x30).kind = kKindDisabled;
+  });
+  Restore(changed);
+  EXPECT_EQ(SentCommands(Reports(driver_.WireLog())),
+            (std::vector<uint8_t>{kBegin, kWriteMacroArea, kWriteKeyMap, kEnd}));
+  const std::vector<uint8_t> tables = KeyTablesWritten();
+  EXPECT_EQ(std::count(tables.begin(), tables.end(), 0xEE), 0) << "all three key tables were written";
+  EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
+  EXPECT_FALSE(ApplyEnabled()) << "the keyboard holds what the window shows";
+  ASSERT_TRUE(ProgramDriver::SaveScreenshot(window_, ProgramDriver::BinFolder() + L"..\\screenshot-restored.png"));
+
+  const std::wstring backup = folder_ + L"backup.tvp";
+  DeleteFileW(backup.c_str());
+  Command(kBackup);
+  ChooseFile(backup);
+  ASSERT_TRUE(Poll([&] { return GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+
+  Restore(ProfileFile(L"plain.tvp", [](ProfileRecord&) {}));
+  driver_.Keyboard("log clear");
+  Restore(backup);
+  EXPECT_EQ(KeyTablesWritten(), tables) << "the backup brings back the same key tables";
+}
+
+TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
+  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
+    EntryAt(r, 2, 0x1E).kind = kKindDisabled;
+  });
+  Restore(changed);
+  driver_.Keyboard("log clear");
+
+  // Not a profile file at all.
+  const std::wstring junk = folder_ + L"junk.tvp";
+  std::ofstream(std::filesystem::path(junk), std::ios::binary) << std::string(40000, 'x');
+  Command(kRestore);
+  ChooseFile(junk);
+  std::vector<std::wstring> messages = DismissMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), Text("MAIN_PROMPT_INPORT"));
+
+  // A header that passes the check but promises a macro the file does not hold.
+  ProfileRecord record;
+  BuildDefaultRecord(record);
+  FillFileHeader(*record.header, 1, 0, record.header->file.flag);
+  const std::wstring cut = folder_ + L"cut.tvp";
+  std::ofstream(std::filesystem::path(cut), std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.header.get()), kHeaderAreaSize);
+  Command(kRestore);
+  ChooseFile(cut);
+  messages = DismissMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), Text("MAIN_PROMPT_INPORT"));
+  EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "the keyboard was left alone";
+
+  // The record is still the one restored before: its backup is that file again.
+  const std::wstring backup = folder_ + L"after.tvp";
+  DeleteFileW(backup.c_str());
+  Command(kBackup);
+  ChooseFile(backup);
+  ASSERT_TRUE(Poll([&] { return GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES; }));
+  EXPECT_EQ(FileBytes(backup), FileBytes(changed));
+}
+
+TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
+  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
+    EntryAt(r, 0, 0x1E).kind = kKindDisabled;
+  });
+  driver_.Keyboard("fault refuse");
+  Command(kRestore);
+  ChooseFile(changed);
+  const std::vector<std::wstring> messages = DismissMessages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back().rfind(Text("MAIN_APPLY_FAILED"), 0), 0u) << "the user is told what failed";
+  EXPECT_TRUE(ApplyEnabled()) << "the changes are still to be applied";
+
+  driver_.Keyboard("fault clear");
+  driver_.Keyboard("log clear");
+  Command(IDOK);
+  EXPECT_TRUE(ProgramDriver::WaitVisible(window_, false)) << "OK hides the window";
+  EXPECT_TRUE(WaitForKeyboard(kEnd)) << "OK applied first";
+  const std::vector<uint8_t> tables = KeyTablesWritten();
+  EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
+  EXPECT_FALSE(ApplyEnabled());
+  EXPECT_TRUE(copy_->Running());
+}
+
+TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
+  Restore(ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
+    for (int slot : {0x1E, 0x30, 0x2E}) EntryAt(r, 0, slot).kind = kKindDisabled;
+  }));
+  driver_.Keyboard("log clear");
+
+  Command(kReset);
+  HWND question = driver_.MessageBoxOf(*copy_);
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(MessageText(question), Text("MAIN_PROMPT_DEFAULT"));
+  EXPECT_TRUE(GetWindowLongW(GetDlgItem(question, IDNO), GWL_STYLE) & BS_DEFPUSHBUTTON) << "No is the default";
+  PostMessageW(question, WM_COMMAND, IDNO, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(question, false));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "No changes nothing";
+
+  Command(kReset);
+  question = driver_.MessageBoxOf(*copy_);
+  ASSERT_NE(question, nullptr);
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(WaitForKeyboard(kEnd));
+  const std::vector<uint8_t> tables = KeyTablesWritten();
+  EXPECT_EQ(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
+  EXPECT_FALSE(ApplyEnabled());
+}
+
+TEST_F(CommandsTest, EnterAndEscapeLeaveTheWindowOpen) {
+  for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+    PostMessageW(window_, WM_KEYDOWN, key, 0);
+    PostMessageW(window_, WM_KEYUP, key, 0xC0000001);
+  }
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  EXPECT_TRUE(IsWindowVisible(window_));
+  EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty());
+}
+
+// The shell's "open" goes to a recorder instead of a browser.
+class ShellOpenRecorder {
+ public:
+  explicit ShellOpenRecorder(const std::wstring& record) : record_(record) {
+    DeleteFileW(record_.c_str());
+    const std::wstring command =
+        L"\"" + ProgramDriver::BinFolder() + L"open_recorder.exe\" \"" + record_ + L"\" \"%1\"";
+    for (const wchar_t* type : {L"htmlfile", L"http", L"https"}) {
+      const std::wstring key = std::wstring(type) + L"\\shell\\open\\command";
+      RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), nullptr, REG_SZ, command.c_str(),
+                      static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+    }
+  }
+  // Waits for `count` opens; the lines recorded.
+  std::vector<std::string> Lines(size_t count) {
+    std::vector<std::string> lines;
+    Poll([&] {
+      lines.clear();
+      std::ifstream in{std::filesystem::path(record_)};
+      for (std::string line; std::getline(in, line);) lines.push_back(line);
+      return lines.size() >= count;
+    });
+    return lines;
+  }
+
+ private:
+  std::wstring record_;
+};
+
+TEST_F(CommandsTest, HelpAndTheWebButtonsOpenTheirTargets) {
+  ShellOpenRecorder recorder(folder_ + L"opened.txt");
+  const std::wstring skin = ProgramDriver::BinFolder() + L"Skins\\Main.ini";
+  auto address = [&](const wchar_t* key) {
+    wchar_t value[512] = {};
+    GetPrivateProfileStringW(L"SCREEN", key, L"", value, 512, skin.c_str());
+    return Utf8(value);
+  };
+  Command(kHelp);
+  ASSERT_EQ(recorder.Lines(1).size(), 1u) << "Help opened something";
+  PostMessageW(window_, WM_KEYDOWN, VK_F1, 0);
+  ASSERT_EQ(recorder.Lines(2).size(), 2u) << "F1 opened something";
+  Command(kLogo);
+  ASSERT_EQ(recorder.Lines(3).size(), 3u);
+  Command(kWeb1);
+  ASSERT_EQ(recorder.Lines(4).size(), 4u);
+  Command(kWeb2);
+  const std::vector<std::string> lines = recorder.Lines(5);
+  ASSERT_EQ(lines.size(), 5u);
+  for (int i : {0, 1}) EXPECT_NE(lines[i].find("index.html"), std::string::npos) << lines[i];
+  EXPECT_NE(lines[2].find(address(L"Link")), std::wstring::npos) << lines[2];
+  EXPECT_NE(lines[3].find(address(L"Facebook_Link")), std::wstring::npos) << lines[3];
+  EXPECT_NE(lines[4].find(address(L"Twitter_Link")), std::wstring::npos) << lines[4];
+  EXPECT_TRUE(IsWindowVisible(window_));
+}
+
+TEST_F(CommandsTest, OneAboutBoxAtATime) {
+  Command(kAbout);
+  Command(kAbout);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  HWND about = driver_.MessageBoxOf(*copy_);
+  ASSERT_NE(about, nullptr);
+  wchar_t title[256] = {};
+  GetWindowTextW(about, title, 256);
+  EXPECT_EQ(std::wstring(title), Text("LANG_ABOUT_TITLE"));
+  int boxes = 0;
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    wchar_t name[16] = {};
+    GetClassNameW(w, name, 16);
+    if (owner == copy_->process.dwProcessId && IsWindowVisible(w) && std::wstring(name) == L"#32770" && w != window_) {
+      ++boxes;
+    }
+  }
+  EXPECT_EQ(boxes, 1);
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(about, ProgramDriver::BinFolder() + L"..\\screenshot-about.png"));
+  PostMessageW(about, WM_COMMAND, IDOK, 0);
+  EXPECT_TRUE(ProgramDriver::WaitVisible(about, false));
+}
+
+// The tooltip text a button's tool has, read from inside the program.
+std::wstring TooltipOf(HANDLE process, DWORD processId, HWND button) {
+  struct Walk {
+    DWORD processId;
+    std::vector<HWND> tips;
+  } walk{processId, {}};
+  EnumWindows(
+      [](HWND w, LPARAM context) -> BOOL {
+        auto* walk = reinterpret_cast<Walk*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        wchar_t name[32] = {};
+        GetClassNameW(w, name, 32);
+        if (owner == walk->processId && std::wstring(name) == TOOLTIPS_CLASSW) walk->tips.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  constexpr size_t kChars = 512;
+  auto* remote = static_cast<uint8_t*>(
+      VirtualAllocEx(process, nullptr, sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+  if (!remote) return L"";
+  std::wstring found;
+  for (HWND tip : walk.tips) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = button;
+    tool.uId = 1;
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof tool);
+    wchar_t text[kChars] = {};
+    WriteProcessMemory(process, remote, &tool, sizeof tool, nullptr);
+    WriteProcessMemory(process, remote + sizeof tool, text, sizeof text, nullptr);
+    SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote + sizeof tool, text, sizeof text, nullptr);
+    text[kChars - 1] = 0;
+    if (text[0]) {
+      found = text;
+      break;
+    }
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return found;
+}
+
+TEST_F(CommandsTest, AKeysTooltipNamesItsAssignment) {
+  Restore(ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
+    EntryAt(r, 0, 0x1E) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
+  }));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  const std::wstring assigned = TooltipOf(copy_->process.hProcess, copy_->process.dwProcessId,
+                                          GetDlgItem(window_, kKeyA));
+  const std::wstring plain = TooltipOf(copy_->process.hProcess, copy_->process.dwProcessId,
+                                       GetDlgItem(window_, kKeyB));
+  EXPECT_EQ(plain, L"B") << "an unassigned key shows its name alone";
+  EXPECT_EQ(assigned.rfind(L"A" + Text("KEY_PROMPT_SET") + Text("KEY_PROMPT_SINGLE"), 0), 0u) << assigned;
+  EXPECT_EQ(assigned.back(), L')') << assigned;
+}
+
+}  // namespace
+}  // namespace tavrel::test
