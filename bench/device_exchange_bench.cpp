@@ -3,8 +3,11 @@
 //    back on its delivery thread), zero latency;
 //  - the program's own cost per exchange, over a service that answers at once on
 //    the caller's thread, so nearly all the time measured is the link's own;
-//  - a 512-byte key-table write with 1 ms per report against its floor.
+//  - a 512-byte key-table write with 1 ms per report against its floor, sampled
+//    until the verdict against the 5 % goal is clear.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -55,6 +58,33 @@ service::ServiceApi EchoApi() {
   return api;
 }
 
+constexpr double kGoalRatio = 1.05;
+constexpr int kMinSamples = 30;
+constexpr int kMaxSamples = 400;
+
+struct Estimate {
+  double mean;
+  double halfWidth;  // of the 95 % confidence interval of the mean
+  int samples;
+};
+
+// Samples until the confidence interval of the mean lies wholly on one side of
+// the goal, so the verdict is the samples' and not the noise's.
+template <typename Sample>
+Estimate SampleUntilDecided(Sample sample, double goal) {
+  double sum = 0, squares = 0;
+  for (int n = 1;; ++n) {
+    const double value = sample();
+    sum += value;
+    squares += value * value;
+    const double mean = sum / n;
+    const double variance = n > 1 ? std::max(0.0, (squares - n * mean * mean) / (n - 1)) : 0;
+    const double halfWidth = 1.96 * std::sqrt(variance / n);
+    const bool decided = mean + halfWidth <= goal || mean - halfWidth > goal;
+    if ((n >= kMinSamples && decided) || n == kMaxSamples) return {mean, halfWidth, n};
+  }
+}
+
 double MicrosPerExchange(device::DeviceLink& link, int count) {
   const auto start = Clock::now();
   for (int i = 0; i < count; ++i) link.Commands().Begin();
@@ -94,13 +124,19 @@ int main() {
 
   service.Keyboard().SetLatency(std::chrono::milliseconds(1));
   std::vector<uint8_t> table(512, 0x02);
-  const int writes = 20;
-  const auto start = Clock::now();
-  for (int i = 0; i < writes; ++i) link.Commands().WriteKeyMap(table.data(), 0);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / writes;
   const double floorMs = 10 * 1.0;  // ten reports, 1 ms each
-  std::printf("512-byte key-table write, 1 ms per report: %.2f ms, floor %.0f ms, ratio %.3f (goal <= 1.05)\n",
-              ms, floorMs, ms / floorMs);
+  const Estimate write = SampleUntilDecided(
+      [&] {
+        const auto start = Clock::now();
+        link.Commands().WriteKeyMap(table.data(), 0);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / floorMs;
+      },
+      kGoalRatio);
+  std::printf("512-byte key-table write, 1 ms per report, floor %.0f ms: ratio %.3f +- %.3f (95 %%, %d samples): %s\n",
+              floorMs, write.mean, write.halfWidth, write.samples,
+              write.mean + write.halfWidth <= kGoalRatio   ? "within the goal of 1.05"
+              : write.mean - write.halfWidth > kGoalRatio ? "above the goal of 1.05"
+                                                          : "undecided against the goal of 1.05");
   service.Keyboard().SetLatency(std::chrono::milliseconds(0));
   return 0;
 }

@@ -1,11 +1,16 @@
 // A full import (three key tables and a macro area filling the keyboard's
 // capacity) against the simulated keyboard at 1 ms per report, compared with
-// its floor: reports x 1 ms plus the 10 ms pause before End.
+// the floor of its writes: reports x 1 ms plus the 10 ms pause before End.
+// Four variants (the keyboard's state kept in its file or only in memory, the
+// upload read back or not) take turns, each round starting with the next one,
+// so that no variant always runs first on a cold machine; medians are printed.
+// Goal: the import without read-back within 1.05 x the floor.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "cli/console_ui.h"
 #include "cli/simulated_keyboard.h"
@@ -22,6 +27,7 @@ namespace {
 constexpr int kReportData = 56;
 constexpr int kLatencyMs = 1;
 constexpr int kEndPauseMs = 10;
+constexpr int kRounds = 7;
 
 // Twenty named macros whose area, names included, is exactly `capacity` bytes.
 std::vector<MacroRecord> MacrosFilling(uint32_t capacity) {
@@ -40,6 +46,19 @@ std::vector<MacroRecord> MacrosFilling(uint32_t capacity) {
     ++m.actionCount;
   }
   return macros;
+}
+
+int Chunks(int bytes) { return (bytes + kReportData - 1) / kReportData; }
+
+struct Variant {
+  bool stateFile;
+  bool verify;
+  std::vector<double> ms;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
 
 }  // namespace
@@ -63,26 +82,38 @@ int main() {
   record.macros = MacrosFilling(capacity);
   const std::string file = (folder / "full.tvp").u8string();
   WriteProfileFile(record, file);
-  const uint32_t area = ComputeMacroAreaSizes(record.macros).withNames;
+  const int area = int(ComputeMacroAreaSizes(record.macros).withNames);
 
   cli::ConsoleTexts texts;
   cli::ConsoleUi ui;
   ProfileStore store(keyboard->State(), keyboard->Commands(), texts, ui, std::string());
-  sim::TheSimulatedService().Keyboard().SetLatency(std::chrono::milliseconds(kLatencyMs));
-  const int reports = 2 + (int(area) + kReportData - 1) / kReportData + 3 * ((512 + kReportData - 1) / kReportData);
-  const double floorMs = reports * kLatencyMs + kEndPauseMs;
-  std::printf("import: macro area %u of %u bytes, %d reports, floor %.1f ms\n", area, capacity, reports, floorMs);
+  sim::SimulatedService& service = sim::TheSimulatedService();
+  service.Keyboard().SetLatency(std::chrono::milliseconds(kLatencyMs));
+  const int writes = 2 + Chunks(area) + 3 * Chunks(512);
+  const int reads = Chunks(area) + 3 * Chunks(512);
+  const double floorMs = writes * kLatencyMs + kEndPauseMs;
+  const double verifiedFloorMs = floorMs + reads * kLatencyMs;
+  std::printf("import: macro area %d of %u bytes, %d reports written, %d read back; floor %.1f ms, with the "
+              "read-back %.1f ms\n", area, capacity, writes, reads, floorMs, verifiedFloorMs);
 
-  // As tavrelctl runs it (the keyboard's state saved after every write), then
-  // with the keyboard's memory kept only in memory.
+  std::vector<Variant> variants = {{true, false, {}}, {false, false, {}}, {true, true, {}}, {false, true, {}}};
   int result = 1;
-  for (const bool stateFile : {true, false}) {
-    if (!stateFile) sim::TheSimulatedService().UseStateFile(std::string());
-    const auto start = std::chrono::steady_clock::now();
-    result = std::min(result, static_cast<int>(store.Import(file)));
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("import %-22s %.1f ms, ratio %.2f\n", stateFile ? "with state file:" : "without state file:", ms,
-                ms / floorMs);
+  for (int round = 0; round < kRounds; ++round) {
+    for (size_t turn = 0; turn < variants.size(); ++turn) {
+      Variant& v = variants[(round + turn) % variants.size()];
+      service.UseStateFile(v.stateFile ? options.statePath : std::string());
+      keyboard->State().verifyUploads = v.verify;
+      const auto start = std::chrono::steady_clock::now();
+      result = std::min(result, static_cast<int>(store.Import(file)));
+      v.ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+  }
+  for (const Variant& v : variants) {
+    const double ms = Median(v.ms);
+    std::printf("import %-19s %-16s %6.1f ms, ratio to the floor %.2f", v.stateFile ? "with state file," : "in memory only,",
+                v.verify ? "read back:" : "not read back:", ms, ms / floorMs);
+    if (v.verify) std::printf(" (to the floor with the read-back %.2f)", ms / verifiedFloorMs);
+    std::printf("\n");
   }
   keyboard.reset();
   std::filesystem::remove_all(folder);

@@ -1,5 +1,5 @@
-// The command-line tool's side of the profile store: English texts and a
-// window side that only collects the messages for the tool to print.
+// The command-line tool's side of the profile store: the program's English
+// texts and a window side that only collects the messages for the tool to print.
 #pragma once
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 
 namespace tavrel::cli {
 
+// The program's English language texts.
 class ConsoleTexts : public TextSource {
  public:
   std::u16string Text(std::string_view key) const override;

@@ -28,26 +28,35 @@ bool TraceLineOf(const std::string& wireLine, std::string& traceLine) {
 }  // namespace
 
 std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::Open(const KeyboardOptions& options, std::string& error) {
+  using StateFile = sim::SimulatedService::StateFile;
   sim::SimulatedService& service = sim::TheSimulatedService();
   sim::KeyboardSimulator& keyboard = service.Keyboard();
-  std::error_code ignored;
-  if (std::filesystem::exists(std::filesystem::u8path(options.statePath), ignored)) {
-    if (!keyboard.LoadState(options.statePath)) {
+  switch (service.UseStateFile(options.statePath)) {
+    case StateFile::kInUse:
+      // Its memory would be saved over whatever this command writes.
+      error = "the keyboard " + options.statePath +
+              " is in use by another program, such as the Tavrel window; close it and try again";
+      return nullptr;
+    case StateFile::kInvalid:
+      service.UseStateFile(std::string());
       error = options.statePath + " is not a keyboard state file";
       return nullptr;
-    }
-  } else {
-    keyboard.ResetToFactory();
-    if (options.capacityUnits) keyboard.SetMacroCapacityUnits(static_cast<uint8_t>(*options.capacityUnits));
-    if (options.activeProfile) {
-      keyboard.Write(sim::Area::kSettings, kSettingsActiveProfile, {static_cast<uint8_t>(*options.activeProfile)});
-    }
-    if (!keyboard.SaveState(options.statePath)) {
-      error = "cannot create the keyboard state " + options.statePath;
-      return nullptr;
-    }
+    case StateFile::kMissing:
+    case StateFile::kNone:
+      keyboard.ResetToFactory();
+      if (options.capacityUnits) keyboard.SetMacroCapacityUnits(static_cast<uint8_t>(*options.capacityUnits));
+      if (options.activeProfile) {
+        keyboard.Write(sim::Area::kSettings, kSettingsActiveProfile, {static_cast<uint8_t>(*options.activeProfile)});
+      }
+      if (!keyboard.SaveState(options.statePath)) {
+        service.UseStateFile(std::string());
+        error = "cannot create the keyboard state " + options.statePath;
+        return nullptr;
+      }
+      break;
+    case StateFile::kLoaded:
+      break;
   }
-  service.UseStateFile(options.statePath);
   keyboard.ClearWireLog();
 
   if (!device::InitialiseService(sim::SimulatedServiceApi())) {

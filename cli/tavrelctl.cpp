@@ -15,6 +15,7 @@
 #include "cli/profile_dump.h"
 #include "cli/simulated_keyboard.h"
 #include "device/active_profile.h"
+#include "model/text_format.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_store.h"
@@ -53,9 +54,8 @@ int Validate(const std::string& path) {
 
 // Loads a file that passed validation; the failure line otherwise.
 std::optional<std::string> LoadValidFile(const std::string& path, ProfileRecord& record) {
-  const Validation validation = CheckProfileFile(path);
-  if (validation.result != kFileValid) return path + ": " + validation.reason;
-  if (LoadProfileFile(path, record) != 1) return path + ": cannot be loaded";
+  const Validation loaded = LoadProfileFile(path, record);
+  if (loaded.result != kFileValid) return path + ": " + loaded.reason;
   return std::nullopt;
 }
 
@@ -75,19 +75,16 @@ struct KeyboardCommand {
   std::string file;
   std::string area;
   std::optional<int> profile;
+  bool verify = true;  // read back what an upload wrote
 };
 
-// The reason an upload failed: the store's message, or the keyboard not answering.
-// Every message the upload gave belongs to the reason: the size check's refusal,
-// or the names-dropped notice of an upload whose last write then failed.
-std::string UploadFailure(const ConsoleUi& ui) {
-  std::string reason = "the upload failed";
-  const char* separator = ": ";
-  for (const std::string& message : ui.Messages()) {
-    reason += separator + message;
-    separator = "; ";
-  }
-  return reason;
+// The one line that says why an import or apply failed: the program's own
+// reason, without the list marks of its message box ("- ...;").
+std::string UploadFailure(const ApplyOutcome& outcome, const TextSource& texts) {
+  std::string reason = Utf8FromUtf16(UploadFailureReason(outcome.upload, texts));
+  if (reason.rfind("- ", 0) == 0) reason.erase(0, 2);
+  if (!reason.empty() && reason.back() == ';') reason.pop_back();
+  return "the upload failed: " + reason;
 }
 
 void PrintWarnings(const ConsoleUi& ui) {
@@ -101,30 +98,32 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
   ConsoleTexts texts;
   ConsoleUi ui;
   ProfileStore store(keyboard->State(), keyboard->Commands(), texts, ui, std::string());
+  keyboard->State().verifyUploads = command.verify;
 
   if (command.name == "snapshot") {
-    return KeyboardSnapshot(keyboard->State(), keyboard->Commands(), texts, command.file) == 1
-               ? kExitOk
-               : Fail("cannot read the keyboard into " + command.file);
+    switch (KeyboardSnapshot(keyboard->State(), keyboard->Commands(), texts, command.file)) {
+      case kSnapshotWritten: return kExitOk;
+      case kSnapshotUnreadable: return Fail("cannot read the keyboard; nothing was written");
+      case kSnapshotMacrosUnreadable:
+        return Fail("cannot read the keyboard's macros (its macro area is damaged); nothing was written");
+      case kSnapshotNotWritten: break;
+    }
+    return Fail("cannot write " + command.file);
   }
   if (command.name == "import" || command.name == "apply") {
-    int result;
+    ProfileRecord record;
+    if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
+    ApplyOutcome outcome;
     if (command.name == "import") {
-      const Validation validation = CheckProfileFile(command.file);
-      if (validation.result != kFileValid) return Fail(command.file + ": " + validation.reason);
-      const ProfileStore::ImportResult imported = store.Import(command.file);
-      if (imported == ProfileStore::kImportRefused) return Fail(command.file + ": cannot be loaded");
-      result = imported == ProfileStore::kImportDone ? 1 : 0;
+      store.ImportRecord(std::move(record), &outcome);
     } else {
-      ProfileRecord record;
-      if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
       {
         std::lock_guard<std::recursive_mutex> lock(keyboard->State().profileLock);
         keyboard->State().record = std::move(record);
       }
-      result = store.Upload(false).result;
+      outcome = store.Apply();
     }
-    if (result != 1) return Fail(UploadFailure(ui));
+    if (!outcome.Done()) return Fail(UploadFailure(outcome, texts));
     PrintWarnings(ui);
     return kExitOk;
   }
@@ -164,6 +163,8 @@ int Run(int argc, char** argv) {
                              ->check(CLI::Range(0, 255));
   auto* activeOption = app.add_option("--active", active, "active profile of a new keyboard")->check(CLI::Range(0, 2));
   app.add_option("--trace", keyboard.tracePath, "append every report sent and received to this file");
+  bool noVerify = false;
+  app.add_flag("--no-verify", noVerify, "do not read back what an import or apply wrote");
 
   std::string file;
   KeyboardCommand command;
@@ -197,6 +198,7 @@ int Run(int argc, char** argv) {
   if (*capacityOption) keyboard.capacityUnits = capacity;
   if (*activeOption) keyboard.activeProfile = active;
   command.name = app.get_subcommands().front()->get_name();
+  command.verify = !noVerify;
   command.file = file;
   if (*profileOption || *readProfile) command.profile = profile;
   return RunOnKeyboard(keyboard, command);

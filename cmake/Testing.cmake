@@ -1,4 +1,3 @@
-include(GoogleTest)
 if(WIN32)
   # mingw needs GoogleTest built from source with the same toolchain.
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -21,24 +20,18 @@ target_link_libraries(tavrel_test_main PUBLIC GTest::gtest Threads::Threads)
 # tavrel_gtest(name sources... LIBS libs... [LOCK resource] [PROPERTIES test properties...])
 # builds a GoogleTest program and registers it with CTest (through Wine when
 # cross-built); LOCK keeps it from running beside other tests holding the same
-# resource. Under Wine a process costs seconds, so the whole program is one
-# entry; natively each case is an entry of its own and so also shows that it
-# passes without the cases before it.
+# resource. The whole program is one entry: its cases share a process, which
+# under Wine saves seconds per case and natively three quarters of the run.
 function(tavrel_gtest name)
   cmake_parse_arguments(PARSE_ARGV 1 T "" "LOCK" "LIBS;PROPERTIES")
   add_executable(${name} ${T_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} tavrel_test_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  set(properties FAIL_REGULAR_EXPRESSION "${TAVREL_CRASH_REGEX}" ${T_PROPERTIES})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION "${TAVREL_CRASH_REGEX}" TIMEOUT 600
+    ${T_PROPERTIES})
   if(T_LOCK)
-    list(APPEND properties RESOURCE_LOCK ${T_LOCK})
-  endif()
-  if(WIN32)
-    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 600 ${properties})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} PROPERTIES TIMEOUT 120 ${properties})
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCK}")
   endif()
 endfunction()
 

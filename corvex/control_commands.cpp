@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <iomanip>
 #include <sstream>
 #include <vector>
 
@@ -50,6 +51,8 @@ std::string RunFault(SimulatedService& service, const std::vector<std::string>& 
              CountAt(words, 3, &count)) {
     keyboard.AnswerWithStatus(static_cast<uint8_t>(std::strtol(words[2].c_str(), nullptr, 16)),
                               static_cast<int>(count));
+  } else if (kind == "ignore-write" && CountAt(words, 2, &count)) {
+    keyboard.IgnoreWrites(static_cast<int>(count));
   } else if (kind == "refuse" && (words.size() == 2 || words[2] == "off")) {
     keyboard.RefuseReports(words.size() == 2);
   } else if (kind == "unplug-after" && words.size() == 3 &&
@@ -59,8 +62,50 @@ std::string RunFault(SimulatedService& service, const std::vector<std::string>& 
     keyboard.ClearFaults();
   } else {
     return Error("unknown fault; use drop N, wrong-command [N], status FE|FF [N], "
-                 "refuse [off], unplug-after N or clear");
+                 "ignore-write [N], refuse [off], unplug-after N or clear");
   }
+  return Ok();
+}
+
+// The memory areas a person may read or change by hand.
+bool AreaNamed(const std::string& name, Area* area) {
+  if (name == "lighting") {
+    *area = Area::kLighting;
+  } else if (name == "usersets") {
+    *area = Area::kUserSets;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string RunMemory(SimulatedService& service, const std::vector<std::string>& words) {
+  KeyboardSimulator& keyboard = service.Keyboard();
+  Area area{};
+  long offset = 0;
+  long length = 0;
+  if (words.size() < 3 || !AreaNamed(words[1], &area) || !Number(words[2], 0, kMaxCount, &offset)) {
+    return Error("use read lighting|usersets OFFSET LENGTH or write lighting|usersets OFFSET HEX...");
+  }
+  if (words[0] == "read") {
+    if (words.size() != 4 || !Number(words[3], 0, kMaxCount, &length) ||
+        size_t(offset + length) > keyboard.AreaSize(area)) {
+      return Error("read: the bytes must lie inside the area");
+    }
+    std::ostringstream out;
+    out << std::hex << std::uppercase << std::setfill('0');
+    for (uint8_t byte : keyboard.Read(area, offset, length)) out << std::setw(2) << int(byte) << ' ';
+    std::string printed = out.str();
+    if (!printed.empty()) printed.pop_back();
+    return Ok(printed + "\n");
+  }
+  std::vector<uint8_t> bytes;
+  for (size_t i = 3; i < words.size(); ++i) {
+    long byte = 0;
+    if (!Number(words[i], 16, 0xFF, &byte)) return Error("write: bytes are hexadecimal, 00 to FF");
+    bytes.push_back(static_cast<uint8_t>(byte));
+  }
+  if (bytes.empty() || !keyboard.Write(area, offset, bytes)) return Error("write: the bytes must lie inside the area");
   return Ok();
 }
 
@@ -99,6 +144,8 @@ std::string RunControlCommand(SimulatedService& service, const std::string& line
     return Ok(printed);
   } else if (verb == "log" && words.size() == 2 && words[1] == "clear") {
     service.Keyboard().ClearWireLog();
+  } else if (verb == "read" || verb == "write") {
+    return RunMemory(service, words);
   } else if (verb == "status" && words.size() == 1) {
     return Ok(Status(service));
   } else {

@@ -3,8 +3,11 @@
 //
 //   plug | unplug | bank | event CODE | status | log | log clear
 //   fault drop N | fault wrong-command [N] | fault status FE|FF [N]
+//   fault ignore-write [N]
 //   fault refuse [off] | fault unplug-after N | fault clear
 //   latency MS
+//   read lighting|usersets OFFSET LENGTH | write lighting|usersets OFFSET HEX...
+//     (the keyboard's own memory, as a change made on the keyboard itself)
 //
 // The reply starts with a line "ok" or "error: <why>"; what a command prints
 // (the wire log, the status) follows on the next lines.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "corvex/state_file_lock.h"
+#include "device/request_id.h"
+#include "model/file_io.h"
 #include "sim/keyboard_simulator.h"
 
 namespace tavrel::sim {
@@ -62,10 +65,27 @@ void SimulatedService::SendEventCode(uint16_t code) {
   Enqueue([this, bytes = keyboard_->ConsumerReport(code)] { DeliverConsumer(bytes); });
 }
 
-void SimulatedService::UseStateFile(const std::string& path) {
-  if (!path.empty()) keyboard_->LoadState(path);
+SimulatedService::StateFile SimulatedService::UseStateFile(const std::string& path) {
+  std::unique_ptr<StateFileLock> lock;
+  {
+    std::lock_guard<std::mutex> hold(requestsLock_);
+    if (!path.empty() && path == statePath_) lock = std::move(stateLock_);  // already ours
+  }
+  if (!path.empty() && !lock) {
+    lock = std::make_unique<StateFileLock>(path);
+    if (!lock->Held()) return StateFile::kInUse;
+  }
+  StateFile use = StateFile::kNone;
+  if (!path.empty()) {
+    RemoveLeftoverTemporaries(path);
+    use = keyboard_->LoadState(path) ? StateFile::kLoaded
+          : FileExists(path)         ? StateFile::kInvalid
+                                     : StateFile::kMissing;
+  }
   std::lock_guard<std::mutex> hold(requestsLock_);
   statePath_ = path;
+  stateLock_ = std::move(lock);
+  return use;
 }
 
 int SimulatedService::RequestCount() const {
@@ -244,6 +264,7 @@ void SimulatedService::Reset() {
   nextHandle_ = 1;
   presence_ = 1;
   statePath_.clear();
+  stateLock_.reset();
 }
 
 SimulatedService& TheSimulatedService() {
@@ -253,20 +274,32 @@ SimulatedService& TheSimulatedService() {
 
 namespace {
 
+// The service takes a request only with the id summed over its parts, as the
+// program sums it: selector, callback address, tag, then any data.
+bool IdMatches(uint32_t id, const Selector* selector, service::EventCallback callback, uint32_t tag,
+               const void* data = nullptr, uint32_t length = 0) {
+  if (selector == nullptr) return false;
+  return id == device::RequestId().Add(*selector).AddCallback(callback).AddU32(tag).Add(data, length).Value();
+}
+
 int ApiInit(int value) { return TheSimulatedService().Init(value); }
-int ApiGetDeviceCount(const Selector* selector, void*, uint32_t, uint32_t, void*) {
+int ApiGetDeviceCount(const Selector* selector, void*, uint32_t, uint32_t id, void*) {
+  if (!IdMatches(id, selector, nullptr, 0)) return 0;
   return TheSimulatedService().RequestGetDeviceCount(selector);
 }
 int ApiAsyncRead(const Selector* selector, service::EventCallback callback, uint32_t tag,
-                 uint32_t, uint32_t* handle) {
+                 uint32_t id, uint32_t* handle) {
+  if (!IdMatches(id, selector, callback, tag)) return 0;
   return TheSimulatedService().RequestAsyncRead(selector, callback, tag, handle);
 }
 int ApiStatusWrite(const Selector* selector, service::EventCallback callback, uint32_t tag,
-                   const void* data, uint32_t length, uint32_t, uint32_t* handle) {
+                   const void* data, uint32_t length, uint32_t id, uint32_t* handle) {
+  if (!IdMatches(id, selector, callback, tag, data, length)) return 0;
   return TheSimulatedService().RequestStatusWrite(selector, callback, tag, data, length, handle);
 }
 int ApiWriteOne(const Selector* selector, void*, uint32_t, const uint8_t* report, uint32_t length,
-                uint32_t, void*) {
+                uint32_t id, void*) {
+  if (!IdMatches(id, selector, nullptr, 0, report, length)) return 0;
   return TheSimulatedService().RequestWriteOne(selector, report, length);
 }
 int ApiDelete(uint32_t handle) { return TheSimulatedService().DeleteRequest(handle); }

@@ -28,6 +28,7 @@
 namespace tavrel::sim {
 
 class KeyboardSimulator;  // sim/keyboard_simulator.h
+class StateFileLock;      // corvex/state_file_lock.h
 
 enum : uint16_t {
   kEventBankKey = 767,         // FF 02
@@ -52,11 +53,15 @@ class SimulatedService {
   void PressBankKey();
   void SendEventCode(uint16_t code);  // 767, 1025, 6160, 6161 or any other
 
-  // Loads the keyboard's memory from this file when it holds a valid state, and
-  // saves it there after every write outside a Begin..End session, at the End
-  // of a session that wrote, and at Shutdown when a session was left open.
-  // Empty = no file.
-  void UseStateFile(const std::string& path);
+  // Takes the state file for this process (its lock, state_file_lock.h), removes
+  // what writers that died left beside it, and loads the keyboard's memory from
+  // it when it holds a valid state; from then on the memory is saved there after
+  // every write outside a Begin..End session, at the End of a session that
+  // wrote, and at Shutdown when a session was left open. Empty = no file (the
+  // one before is let go). Another process using the file: kInUse, and the
+  // service keeps the file it had.
+  enum class StateFile { kLoaded, kMissing, kInvalid, kInUse, kNone };
+  StateFile UseStateFile(const std::string& path);
 
   // Requests still registered (standing reads and bank writes).
   int RequestCount() const;
@@ -105,6 +110,7 @@ class SimulatedService {
   uint32_t nextHandle_ = 1;
   int presence_ = 1;
   std::string statePath_;
+  std::unique_ptr<StateFileLock> stateLock_;
 
   std::mutex queueLock_;
   std::condition_variable queueChanged_;
@@ -118,6 +124,8 @@ class SimulatedService {
 // destroyed, so its thread may be abandoned safely at process exit.
 SimulatedService& TheSimulatedService();
 // The library functions of TheSimulatedService(), as the program binds them.
+// A request whose id is not the sum over its parts (device/request_id.h) is
+// refused: 0, and no device counted.
 const tavrel::service::ServiceApi& SimulatedServiceApi();
 
 }  // namespace tavrel::sim

@@ -16,10 +16,6 @@ namespace {
 std::recursive_mutex g_eventLock;
 DeviceLink* g_link = nullptr;
 
-uint32_t CallbackAddressBytes(service::EventCallback callback) {
-  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(callback));
-}
-
 }  // namespace
 
 bool InitialiseService(const service::ServiceApi& api) {
@@ -58,8 +54,7 @@ void DeviceLink::IssueStandingRead(const service::Selector& selector, uint32_t t
   std::lock_guard<std::mutex> hold(requestLock_);
   api_.DeleteRequestFromUnitId(handle);
   handle = 0;
-  const uint32_t id =
-      RequestId().Add(selector).AddU32(CallbackAddressBytes(&OnServiceEvent)).AddU32(tag).Value();
+  const uint32_t id = RequestId().Add(selector).AddCallback(&OnServiceEvent).AddU32(tag).Value();
   api_.RequestAsyncRead(&selector, &OnServiceEvent, tag, id, &handle);
 }
 
@@ -121,7 +116,7 @@ void DeviceLink::SendBankReport() {
   bankHandle_ = 0;
   const uint32_t id = RequestId()
                           .Add(kBankCollection)
-                          .AddU32(CallbackAddressBytes(&OnServiceEvent))
+                          .AddCallback(&OnServiceEvent)
                           .AddU32(kTagBank)
                           .Add(report, sizeof report)
                           .Value();

@@ -21,6 +21,10 @@ KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap,
 
 // Turns a key table read from the keyboard back into a key block (512 entries):
 // positions equal to the factory map keep the default entry.
+//
+// A key the factory map has at two positions (the built-in map's "=" at 54 and
+// 105) is one entry: BuildKeyTable writes it to both positions, and of a table
+// whose two positions differ from the factory map, the later one is read back.
 void ConvertKeyTable(const uint8_t* table512, const KeyMap& defaultMap, KeyEntry* block);
 
 }  // namespace tavrel::device

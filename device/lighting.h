@@ -37,14 +37,22 @@ struct UserSetsRead {
   UserSets sets;  // bytes past a failed read stay zero
 };
 
-// Writes one byte of the profile's record, inside Begin and End.
+// Writes `length` bytes (up to one report's data) of the profile's record
+// from `offset`, inside Begin and End.
+int WriteLightingBytes(KeyboardCommands& commands, int profile, int offset, const uint8_t* data, int length);
 int WriteLightingByte(KeyboardCommands& commands, int profile, int offset, uint8_t value);
+// Writes `length` bytes of the panel profile's user sets from user-set offset
+// `offset`, in writes of at most 45 bytes, inside one Begin and End. Stops at
+// the first write that fails.
+int WriteUserSetBytes(KeyboardCommands& commands, int offset, const uint8_t* data, int length);
 
-// The reads send no Begin or End: a caller reading several things brackets
-// them all once, as the lighting panel's read-back does.
-//
 // The record as the panel takes it: a report rate above 3 reads as 3, a tool
 // above 1 as the pen.
+void TakeAsPanelReads(LightingRecord& record);
+
+// The reads send no Begin or End: a caller reading several things brackets
+// them all once, as the lighting panel's read-back does. The record comes as
+// TakeAsPanelReads leaves it.
 LightingRead ReadLightingRecord(KeyboardCommands& commands, int profile);
 UserSetsRead ReadProfileUserSets(KeyboardCommands& commands, int profile);
 

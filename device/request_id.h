@@ -14,6 +14,10 @@ class RequestId {
   RequestId& Add(const service::Selector& selector) { return Add(&selector, sizeof selector); }
   // Four little-endian bytes; 0 for "no callback" / "no tag".
   RequestId& AddU32(uint32_t value);
+  // The four low bytes of the callback's address.
+  RequestId& AddCallback(service::EventCallback callback) {
+    return AddU32(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(callback)));
+  }
   uint32_t Value() const { return sum_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "device/upload.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -24,22 +25,56 @@ bool TakeUploadCopy(ProgramState& state) {
   }
 }
 
+// The upload stopped before its writes; the fit check's verdict, when it had one.
+UploadResult NotWritten(MacroFit fit) {
+  UploadResult result;
+  result.macroFit = fit;
+  return result;
+}
+
+std::optional<size_t> FirstDifference(const uint8_t* sent, const uint8_t* held, size_t size) {
+  const auto differs = std::mismatch(sent, sent + size, held);
+  if (differs.first == sent + size) return std::nullopt;
+  return static_cast<size_t>(differs.first - sent);
+}
+
+// Reads back the macro area and key tables that were written; the first place
+// where the keyboard holds something else, or nothing when it holds it all.
+std::optional<UploadMismatch> CheckWritten(KeyboardCommands& commands, const std::vector<uint8_t>& area,
+                                           const KeyMap* tables, int first, int last) {
+  std::vector<uint8_t> heldArea(area.size());
+  const int areaRead = commands.ReadMacroArea(heldArea.data(), static_cast<int>(heldArea.size()));
+  if (areaRead != kDone) return UploadMismatch{areaRead, kMacroAreaPage, 0};
+  if (const auto at = FirstDifference(area.data(), heldArea.data(), area.size())) {
+    return UploadMismatch{kDone, kMacroAreaPage, *at};
+  }
+  for (int p = first; p <= last; ++p) {
+    KeyMap held{};
+    const int read = commands.ReadKeyMap(held.data(), p);
+    if (read != kDone) return UploadMismatch{read, p, 0};
+    if (const auto at = FirstDifference(tables[p].data(), held.data(), held.size())) {
+      return UploadMismatch{kDone, p, *at};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allProfiles) {
   std::lock_guard<std::recursive_mutex> uploadLock(state.uploadLock);
-  if (!state.record.header || !TakeUploadCopy(state)) return {0, std::nullopt};
+  if (!state.record.header || !TakeUploadCopy(state)) return UploadResult{};
   const UploadCopy& copy = state.uploadCopy;
 
   const MacroFitDecision fit = CheckMacroFit(ComputeMacroAreaSizes(copy.macros), state.mirror.macroCapacity);
-  if (fit.fit == MacroFit::kRefuse) return {0, fit.fit};
+  if (fit.fit == MacroFit::kRefuse) return NotWritten(fit.fit);
   const std::vector<uint8_t> area = EncodeMacroArea(copy.macros, fit.areaSize, fit.fit == MacroFit::kWithNames);
 
   int first = 0, last = kProfileCount - 1;
   if (!allProfiles) {
     first = last = GetActiveProfile(state, commands);
     // Without a known active profile there is no key table to write.
-    if (first < 0 || first >= kProfileCount) return {0, std::nullopt};
+    if (first < 0 || first >= kProfileCount) return UploadResult{};
   }
   const KeyMap defaults = state.mirror.DefaultKeyMap();
   KeyMap tables[kProfileCount];
@@ -52,7 +87,14 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   int lastWrite = kNoKeyboard;
   for (int p = first; p <= last; ++p) lastWrite = commands.WriteKeyMap(tables[p].data(), p);
   commands.End();
-  return {lastWrite == kDone ? 1 : 0, fit.fit, lastWrite};
+  UploadResult done = NotWritten(fit.fit);
+  done.result = lastWrite == kDone ? 1 : 0;
+  done.lastWrite = lastWrite;
+  if (done.result == 1 && state.verifyUploads) {
+    done.mismatch = CheckWritten(commands, area, tables, first, last);
+    if (done.mismatch) done.result = 0;
+  }
+  return done;
 }
 
 }  // namespace tavrel::device

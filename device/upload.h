@@ -1,6 +1,7 @@
 // Writes the profile record into the keyboard: the macro area and the key
 // tables of all three on-board profiles (import) or of the active one (Apply).
 #pragma once
+#include <cstddef>
 #include <optional>
 
 #include "device/keyboard_commands.h"
@@ -9,8 +10,18 @@
 
 namespace tavrel::device {
 
+// Where the keyboard, read back after an upload, does not hold what was sent.
+constexpr int kMacroAreaPage = -1;
+struct UploadMismatch {
+  int readResult = kDone;  // the read-back's result code; kDone when it was read and differs
+  int page = kMacroAreaPage;  // the key table (0 to 2) that differs, or the macro area
+  size_t offset = 0;       // the first byte that differs
+};
+
 struct UploadResult {
-  int result;  // 1 when the last key table was written, else 0
+  // 1 when the last key table was written and, when uploads are verified, the
+  // keyboard read back holds every byte sent; else 0.
+  int result = 0;
   // How the macros met the keyboard's capacity, for the caller to tell the user;
   // empty when the upload stopped short of the writes for another reason (no
   // record, out of memory, no known active profile).
@@ -18,9 +29,14 @@ struct UploadResult {
   // The keyboard's result code of the last key-table write; kNoKeyboard when
   // the upload stopped before writing.
   int lastWrite = kNoKeyboard;
+  // Set when the writes were done but the read-back found the keyboard holding
+  // something else, or could not read it.
+  std::optional<UploadMismatch> mismatch;
 };
 
 // The caller holds the profile lock; the upload takes the upload lock itself.
+// With state.verifyUploads set, the macro area and the key tables written are
+// read back after the writes and compared with what was sent.
 UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allProfiles);
 
 }  // namespace tavrel::device

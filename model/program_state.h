@@ -30,6 +30,9 @@ struct ProgramState {
   // Set by "/Start", by an empty device count at start and after the first automatic
   // opening of the window: a later keyboard arrival then leaves the window in the tray.
   std::atomic<bool> startHidden{false};
+  // An upload reads back what it wrote and fails when the keyboard holds
+  // anything else; a setting turns it off.
+  std::atomic<bool> verifyUploads{true};
 };
 
 }  // namespace tavrel

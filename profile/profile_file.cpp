@@ -1,51 +1,91 @@
 #include "profile/profile_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "model/file_io.h"
 #include "model/little_endian.h"
 #include "model/text_format.h"
-#include "profile/file_io.h"
 
 namespace tavrel {
 namespace {
 
-// Reads the whole file; 1, 0 (absent, or too short or too long for a profile),
-// -2 (cannot be opened) or -3 (out of memory).
-int ReadProfileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& reason) {
-  namespace fs = std::filesystem;
-  if (!FileExists(path)) {
-    reason = "file not found";
-    return kFileInvalid;
+namespace fs = std::filesystem;
+
+constexpr size_t kFileHeaderBytes = sizeof(FileHeader);
+
+// Where the bytes of a profile file come from, in order: the file itself, or
+// bytes already in memory.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Copies the next `count` bytes to `destination`; false when fewer were there.
+  virtual bool Read(void* destination, size_t count) = 0;
+};
+
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(std::ifstream& in) : in_(in) {}
+  bool Read(void* destination, size_t count) override {
+    in_.read(static_cast<char*>(destination), static_cast<std::streamsize>(count));
+    return static_cast<size_t>(in_.gcount()) == count;
   }
-  std::ifstream in(fs::u8path(path), std::ios::binary);
-  if (!in) {
-    reason = "cannot be opened";
-    return kFileUnreadable;
+
+ private:
+  std::ifstream& in_;
+};
+
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(const uint8_t* bytes, size_t size) : bytes_(bytes), left_(size) {}
+  bool Read(void* destination, size_t count) override {
+    if (count > left_) return false;
+    if (count != 0) std::memcpy(destination, bytes_, count);
+    bytes_ += count;
+    left_ -= count;
+    return true;
   }
+
+ private:
+  const uint8_t* bytes_;
+  size_t left_;
+};
+
+// Opens a profile file and reads its file header; the result and reason as the
+// validator gives them. Nothing beyond the header is read.
+Validation OpenProfileFile(const std::string& path, std::ifstream& in, uint64_t& size, FileHeader& header) {
+  if (!FileExists(path)) return {kFileInvalid, "file not found"};
+  in.open(fs::u8path(path), std::ios::binary);
+  if (!in) return {kFileUnreadable, "cannot be opened"};
   std::error_code error;
-  const uintmax_t size = fs::file_size(fs::u8path(path), error);
+  size = fs::file_size(fs::u8path(path), error);
   if (error || size > std::numeric_limits<uint32_t>::max() || size < kHeaderAreaSize) {
-    reason = "shorter than 32832 bytes or longer than 4 GiB";
-    return kFileInvalid;
+    return {kFileInvalid, "shorter than 32832 bytes or longer than 4 GiB"};
   }
-  try {
-    bytes.resize(static_cast<size_t>(size));
-  } catch (const std::bad_alloc&) {
-    reason = "out of memory";
-    return kFileNoMemory;
+  if (!FileSource(in).Read(&header, kFileHeaderBytes)) return {kFileUnreadable, "cannot be read"};
+  if (const char* fault = FileHeaderFault(reinterpret_cast<const uint8_t*>(&header))) {
+    return {kFileInvalid, fault, true};
   }
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  bytes.resize(static_cast<size_t>(in.gcount()));
-  if (bytes.size() < kHeaderAreaSize) {
-    reason = "cannot be read";
-    return kFileUnreadable;
+  return {kFileValid, {}};
+}
+
+// The first entry the keyboard would get another key or macro for than the
+// file names, as a reason; empty when there is none.
+std::string OversizedEntry(const HeaderArea& area) {
+  for (int i = 0; i < kProfileCount * kEntriesPerBlock; ++i) {
+    const KeyEntry& e = area.entries[i];
+    if ((e.kind == kKindSingleKey || e.kind == kKindMacro) && e.value > 0xFFFF) {
+      return "profile " + std::to_string(i / kEntriesPerBlock) + " slot " + std::to_string(i % kEntriesPerBlock) +
+             ": a key code or macro id above 0xFFFF (" + std::to_string(e.value) + ")";
+    }
   }
-  return kFileValid;
+  return {};
 }
 
 // The text starting at `offset` in the block, up to its terminator; false when
@@ -58,6 +98,63 @@ bool TextAt(const uint8_t* block, size_t blockBytes, size_t offset, std::u16stri
     text.push_back(unit);
   }
   return false;
+}
+
+// Reads the rest of a file of `size` bytes whose file header is already in
+// `header`: the key-table header and key blocks, the macro records straight
+// into the record's table, then the string block.
+int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<HeaderArea> header,
+                        ProfileRecord& record, std::string& reason) {
+  if (size < kHeaderAreaSize) {
+    reason = "shorter than 32832 bytes";
+    return 0;
+  }
+  try {
+    ProfileRecord loaded;
+    loaded.header = std::move(header);
+    if (!source.Read(reinterpret_cast<uint8_t*>(loaded.header.get()) + kFileHeaderBytes,
+                     kHeaderAreaSize - kFileHeaderBytes)) {
+      reason = "cannot be read";
+      return 0;
+    }
+    reason = OversizedEntry(*loaded.header);
+    if (!reason.empty()) return 0;
+    const size_t macroCount = loaded.header->file.macroCount;
+    const uint64_t macroBytes = uint64_t{macroCount} * kMacroRecordSize;
+    if (size - kHeaderAreaSize < macroBytes) {
+      reason = "cut short inside its macro records";
+      return 0;
+    }
+    loaded.macros.resize(macroCount);
+    if (!source.Read(loaded.macros.data(), static_cast<size_t>(macroBytes))) {
+      reason = "cannot be read";
+      return 0;
+    }
+    // Validation does not look inside macro records; the record never holds more
+    // actions than it has room for.
+    for (MacroRecord& macro : loaded.macros) {
+      if (macro.actionCount > kMaxActions) macro.actionCount = kMaxActions;
+    }
+    // The string block is what the header says, as far as the file reaches.
+    std::vector<uint8_t> block(static_cast<size_t>(
+        std::min<uint64_t>(loaded.header->file.stringBytes, size - kHeaderAreaSize - macroBytes)));
+    if (!source.Read(block.data(), block.size())) {
+      reason = "cannot be read";
+      return 0;
+    }
+    loaded.strings.assign(kEntryCount, std::nullopt);
+    std::u16string text;
+    for (int i = 0; i < kEntryCount; ++i) {
+      const KeyEntry& entry = loaded.header->entries[i];
+      if (!KindCarriesText(entry.kind)) continue;
+      if (TextAt(block.data(), block.size(), entry.value & ~1u, text)) loaded.strings[i] = text;
+    }
+    record = std::move(loaded);
+    return 1;
+  } catch (const std::bad_alloc&) {
+    reason = "out of memory";
+    return 0;
+  }
 }
 
 }  // namespace
@@ -98,66 +195,54 @@ bool WriteDefaultProfileFile(const std::string& path) {
 }
 
 Validation CheckProfileFile(const std::string& path) {
-  std::vector<uint8_t> bytes;
-  Validation validation{kFileValid, {}};
-  validation.result = ReadProfileBytes(path, bytes, validation.reason);
-  if (validation.result != kFileValid) return validation;
-  if (const char* fault = FileHeaderFault(bytes.data())) validation = {kFileInvalid, fault};
-  return validation;
+  std::ifstream in;
+  uint64_t size = 0;
+  FileHeader header;
+  return OpenProfileFile(path, in, size, header);
+}
+
+void ShowProfileFormatError(const std::string& path, const TextSource& texts, StoreUi& ui) {
+  ui.ShowMessage("PROFILE_FORMAT_ERROR", FormatText(texts.Text("PROFILE_FORMAT_ERROR"), Utf16FromUtf8(path)));
 }
 
 int ValidateProfileFile(const std::string& path, const TextSource& texts, StoreUi& ui) {
-  std::vector<uint8_t> bytes;
-  std::string reason;
-  const int result = ReadProfileBytes(path, bytes, reason);
-  if (result != kFileValid) return result;
-  if (FileHeaderFault(bytes.data()) != nullptr) {
-    ui.ShowMessage("PROFILE_FORMAT_ERROR",
-                   FormatText(texts.Text("PROFILE_FORMAT_ERROR"), Utf16FromUtf8(path)));
-    return kFileInvalid;
-  }
-  return kFileValid;
+  const Validation validation = CheckProfileFile(path);
+  if (validation.badHeader) ShowProfileFormatError(path, texts, ui);
+  return validation.result;
 }
 
-int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record) {
-  if (size < kHeaderAreaSize) return 0;
+int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, std::string* reason) {
+  std::string why = "shorter than 32832 bytes";
+  int loaded = 0;
   try {
-    ProfileRecord loaded;
-    loaded.header = std::make_unique<HeaderArea>();
-    std::memcpy(loaded.header.get(), bytes, kHeaderAreaSize);
-    const size_t macroCount = loaded.header->file.macroCount;
-    const size_t macroBytes = macroCount * kMacroRecordSize;
-    // A file cut short inside its macro records cannot be used.
-    if (size - kHeaderAreaSize < macroBytes) return 0;
-    loaded.macros.resize(macroCount);
-    if (macroBytes != 0) std::memcpy(loaded.macros.data(), bytes + kHeaderAreaSize, macroBytes);
-    // Validation does not look inside macro records; the record never holds more
-    // actions than it has room for.
-    for (MacroRecord& macro : loaded.macros) {
-      if (macro.actionCount > kMaxActions) macro.actionCount = kMaxActions;
+    auto header = std::make_unique<HeaderArea>();
+    MemorySource source(bytes, size);
+    if (source.Read(&header->file, kFileHeaderBytes)) {
+      loaded = LoadAfterFileHeader(source, size, std::move(header), record, why);
     }
-    const uint8_t* block = bytes + kHeaderAreaSize + macroBytes;
-    // The string block is what the header says, as far as the file reaches.
-    const size_t blockBytes = std::min<size_t>(loaded.header->file.stringBytes, size - kHeaderAreaSize - macroBytes);
-    loaded.strings.assign(kEntryCount, std::nullopt);
-    std::u16string text;
-    for (int i = 0; i < kEntryCount; ++i) {
-      const KeyEntry& entry = loaded.header->entries[i];
-      if (!KindCarriesText(entry.kind)) continue;
-      if (TextAt(block, blockBytes, entry.value & ~1u, text)) loaded.strings[i] = text;
-    }
-    record = std::move(loaded);
-    return 1;
   } catch (const std::bad_alloc&) {
-    return 0;
+    why = "out of memory";
   }
+  if (reason) *reason = why;
+  return loaded;
 }
 
-int LoadProfileFile(const std::string& path, ProfileRecord& record) {
-  std::vector<uint8_t> bytes;
-  std::string reason;
-  if (ReadProfileBytes(path, bytes, reason) != kFileValid) return 0;
-  return LoadProfileBytes(bytes.data(), bytes.size(), record);
+Validation LoadProfileFile(const std::string& path, ProfileRecord& record) {
+  std::unique_ptr<HeaderArea> header;
+  try {
+    header = std::make_unique<HeaderArea>();
+  } catch (const std::bad_alloc&) {
+    return {kFileNoMemory, "out of memory"};
+  }
+  std::ifstream in;
+  uint64_t size = 0;
+  Validation validation = OpenProfileFile(path, in, size, header->file);
+  if (validation.result != kFileValid) return validation;
+  FileSource rest(in);
+  if (LoadAfterFileHeader(rest, size, std::move(header), record, validation.reason) != 1) {
+    validation.result = kFileInvalid;
+  }
+  return validation;
 }
 
 }  // namespace tavrel

@@ -22,20 +22,27 @@ bool WriteProfileFile(ProfileRecord& record, const std::string& path);
 bool WriteDefaultProfileFile(const std::string& path);
 
 struct Validation {
-  int result;          // ValidateResult
-  std::string reason;  // why the file is not valid; empty when it is
+  int result;              // ValidateResult
+  std::string reason;      // why the file is not valid or not loaded; empty when it is
+  bool badHeader = false;  // a check of the file header failed: the user sees "PROFILE_FORMAT_ERROR"
 };
-// Checks a file without telling the user.
+// Checks a file's size and its 32-byte header without telling the user.
 Validation CheckProfileFile(const std::string& path);
 // Checks a file; a header that fails shows "PROFILE_FORMAT_ERROR" with the path.
 int ValidateProfileFile(const std::string& path, const TextSource& texts, StoreUi& ui);
+void ShowProfileFormatError(const std::string& path, const TextSource& texts, StoreUi& ui);
 
-// Replaces the record with the file's contents; 1 on success, 0 otherwise (the
-// record is then unchanged). Reads only the bytes given: a text whose offset
-// lies outside the string block or that has no terminator inside it is dropped,
-// the entry keeping its kind without a text. A macro's action count above
-// 2,000 is cut to 2,000.
-int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record);
-int LoadProfileFile(const std::string& path, ProfileRecord& record);
+// Replaces the record with the contents of a file whose header was checked;
+// 1 on success, 0 otherwise (the record is then unchanged, `reason` says why).
+// Reads only the bytes given: a text whose offset lies outside the string block
+// or that has no terminator inside it is dropped, the entry keeping its kind
+// without a text. A macro's action count above 2,000 is cut to 2,000. A file
+// whose key codes or macro ids (kinds 2 and 4 of profiles 0 to 2) go beyond
+// 16 bits is refused: the program never writes one, and the keyboard would
+// get another key than the file names.
+int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, std::string* reason = nullptr);
+// Checks the file as CheckProfileFile does and loads it, reading it once and
+// straight into the record.
+Validation LoadProfileFile(const std::string& path, ProfileRecord& record);
 
 }  // namespace tavrel

@@ -1,6 +1,6 @@
 #include "profile/profile_paths.h"
 
-#include "profile/file_io.h"
+#include "model/file_io.h"
 
 namespace tavrel {
 namespace {

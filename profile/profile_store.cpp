@@ -6,10 +6,11 @@
 #include "device/upload.h"
 #include "macro/macro_area.h"
 #include "model/text_format.h"
-#include "profile/file_io.h"
+#include "model/file_io.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_paths.h"
+#include "profile/profile_rows.h"
 
 namespace tavrel {
 
@@ -54,20 +55,34 @@ int ProfileStore::Validate(const std::string& path) { return ValidateProfileFile
 
 void ProfileStore::LoadOrDefault(const std::string& path) {
   FreeRecord(state_.record);
-  if (path.empty() || LoadProfileFile(path, state_.record) != 1) BuildDefaultRecord(state_.record);
+  if (path.empty() || LoadProfileFile(path, state_.record).result != kFileValid) BuildDefaultRecord(state_.record);
 }
 
 void ProfileStore::ReloadFromKeyboard(bool quiet) {
-  if (!baseFolder_.empty()) EnsureProfileFolder(baseFolder_);
   const std::string cache = CachePath();
-  bool snapshotTaken = false;
-  if (GetActiveProfile() >= 0 && !cache.empty()) {
-    snapshotTaken = KeyboardSnapshot(state_, commands_, texts_, cache) == 1;
+  if (KeepsCache()) {
+    EnsureProfileFolder(baseFolder_);
+    // The program is the cache's one writer, and none of its writes is under way.
+    RemoveLeftoverTemporaries(cache);
   }
+  ProfileRecord read;
+  KeyboardRead got = KeyboardRead::kUnreadable;
+  if (GetActiveProfile() >= 0) got = ReadKeyboard(state_, commands_, texts_, read);
+  // The cache mirrors the keyboard: it takes only a whole keyboard, so a macro
+  // area that could not be read costs no macro the cache still holds.
+  if (got == KeyboardRead::kComplete && KeepsCache()) WriteProfileFile(read, cache);
   {
     Lock lock(state_.profileLock);
-    LoadOrDefault(snapshotTaken ? cache : std::string());
+    if (got == KeyboardRead::kUnreadable) {
+      FreeRecord(state_.record);
+      BuildDefaultRecord(state_.record);
+    } else {
+      state_.record = std::move(read);
+    }
     ui_.RefreshKeyView(state_.activeProfile);
+  }
+  if (got == KeyboardRead::kMacrosUnreadable) {
+    ui_.ShowMessage("PROFILE_MACROS_UNREADABLE", texts_.Text("PROFILE_MACROS_UNREADABLE"));
   }
   if (!quiet) ui_.SetModified(false);
 }
@@ -81,14 +96,17 @@ device::UploadResult ProfileStore::Upload(bool allProfiles) {
 }
 
 ProfileStore::ImportResult ProfileStore::Import(const std::string& path, ApplyOutcome* outcome) {
-  if (Validate(path) <= 0) return kImportRefused;
-  // A file can pass the check and still not load (its length fields promise
-  // more than it holds): the user's record is replaced only by a loaded one.
+  // Checked and loaded in one read. A file can pass the header's check and
+  // still not load (its length fields promise more than it holds): the user's
+  // record is replaced only by a loaded one.
   ProfileRecord loaded;
-  if (LoadProfileFile(path, loaded) != 1) {
-    FreeRecord(loaded);
-    return kImportRefused;
-  }
+  const Validation read = LoadProfileFile(path, loaded);
+  if (read.badHeader) ShowProfileFormatError(path, texts_, ui_);
+  if (read.result != kFileValid) return kImportRefused;
+  return ImportRecord(std::move(loaded), outcome);
+}
+
+ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome) {
   Lock lock(state_.profileLock);
   FreeRecord(state_.record);
   state_.record = std::move(loaded);
@@ -109,24 +127,32 @@ ApplyOutcome ProfileStore::Apply() {
   return outcome;
 }
 
+std::u16string UploadFailureReason(const device::UploadResult& upload, const TextSource& texts) {
+  if (upload.result == 1) return std::u16string();
+  const int code = upload.lastWrite;
+  if (upload.macroFit == MacroFit::kRefuse) return texts.Text("MAIN_APPLY_MACROS_TOO_LARGE");
+  if (const auto& mismatch = upload.mismatch) {
+    if (mismatch->readResult != device::kDone) {
+      return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_UNREADABLE"), mismatch->readResult);
+    }
+    const auto offset = static_cast<long long>(mismatch->offset);
+    if (mismatch->page == device::kMacroAreaPage) return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_MACROS"), offset);
+    return FormatNumber(FormatNumber(texts.Text("MAIN_APPLY_VERIFY_KEYS"), mismatch->page + 1), offset);
+  }
+  if (code == device::kRefused) return texts.Text("MAIN_APPLY_SERVICE_REFUSED");
+  if (code == device::kStatusFF || code == device::kStatusFE) {
+    return FormatNumber(texts.Text("MAIN_APPLY_KEYBOARD_ERROR"), code);
+  }
+  return texts.Text("MAIN_APPLY_NO_ANSWER");
+}
+
 std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,
                                 const TextSource& texts) {
   if (outcome.Done()) return std::u16string();
   std::u16string text = texts.Text("MAIN_APPLY_FAILED");
   auto line = [&](const std::u16string& reason) { text += u"\n" + reason; };
   if (!outcome.saved) line(FormatText(texts.Text("MAIN_APPLY_CACHE_FAILED"), Utf16FromUtf8(cachePath)));
-  if (outcome.upload.result != 1) {
-    const int code = outcome.upload.lastWrite;
-    if (outcome.upload.macroFit == MacroFit::kRefuse) {
-      line(texts.Text("MAIN_APPLY_MACROS_TOO_LARGE"));
-    } else if (code == device::kRefused) {
-      line(texts.Text("MAIN_APPLY_SERVICE_REFUSED"));
-    } else if (code == device::kStatusFF || code == device::kStatusFE) {
-      line(FormatNumber(texts.Text("MAIN_APPLY_KEYBOARD_ERROR"), code));
-    } else {
-      line(texts.Text("MAIN_APPLY_NO_ANSWER"));
-    }
-  }
+  if (outcome.upload.result != 1) line(UploadFailureReason(outcome.upload, texts));
   line(texts.Text("MAIN_APPLY_CHANGES_KEPT"));
   return text;
 }
@@ -134,11 +160,7 @@ std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& 
 std::u16string ProfileStore::ProfileCaption() const {
   const int active = state_.activeProfile.load();
   if (active < 0 || active >= kProfileCount || baseFolder_.empty()) return texts_.Text("DEFAULT_PROFILE_NAME");
-  std::string name = tavrel::CachePath(baseFolder_, active);
-  name.erase(0, name.find_last_of("/\\") + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos && dot > 0) name.erase(dot);
-  return Utf16FromUtf8(name);
+  return SplitProfilePath(Utf16FromUtf8(tavrel::CachePath(baseFolder_, active))).name;
 }
 
 int ProfileStore::GetActiveProfile() { return device::GetActiveProfile(state_, commands_); }

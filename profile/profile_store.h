@@ -15,7 +15,7 @@ namespace tavrel {
 // What Apply (or a restore) did, so the user can be told what failed.
 struct ApplyOutcome {
   bool saved = false;  // the cache file was written, or the store keeps none
-  device::UploadResult upload{0, std::nullopt};
+  device::UploadResult upload;
   bool Done() const { return saved && upload.result == 1; }
 };
 
@@ -23,6 +23,10 @@ struct ApplyOutcome {
 // that the changes are kept; empty when the outcome is done.
 std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,
                                 const TextSource& texts);
+// The line that says why an upload failed (the fit check, the keyboard's
+// answer, or a read-back that found other bytes than were sent, with where);
+// empty when it did not fail.
+std::u16string UploadFailureReason(const device::UploadResult& upload, const TextSource& texts);
 
 class ProfileStore {
  public:
@@ -40,8 +44,11 @@ class ProfileStore {
   bool Export(const std::string& path);
   int Validate(const std::string& path);
 
-  // Snapshot of the keyboard into the cache file and load it, or the default
-  // record when the keyboard cannot be read; then the key view is refreshed.
+  // The record takes what the keyboard holds, and so does the cache file when
+  // the whole keyboard was read; without a readable key table the record is
+  // the default one. When only the macros could not be read, the record keeps
+  // the key tables, the user is told and the cache stays as it was. Then the
+  // key view is refreshed.
   void ReloadFromKeyboard(bool quiet);
 
   // Restore: validate, load into a new record, then replace the record with it,
@@ -51,6 +58,8 @@ class ProfileStore {
   // keyboard and the window stays modified.
   enum ImportResult { kImportDone = 1, kImportRefused = 0, kImportNotApplied = -1 };
   ImportResult Import(const std::string& path, ApplyOutcome* outcome = nullptr);
+  // The same from a record already loaded: kImportDone or kImportNotApplied.
+  ImportResult ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome = nullptr);
   // Save to cache and upload the active profile with the macros.
   ApplyOutcome Apply();
   // Uploads and shows the upload's message, if any.

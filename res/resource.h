@@ -90,6 +90,7 @@
 #define IDC_PROFILE_DELETE 1011
 #define IDC_PROFILE_APPLY 1012
 #define IDC_PROFILE_UNUSED 1013
+#define IDC_PROFILE_TITLE 1009
 
 // Composite assignment dialog (template 134).
 #define IDC_COMPOSITE_APPLY 1015

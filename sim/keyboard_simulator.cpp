@@ -153,6 +153,10 @@ uint8_t KeyboardSimulator::Carry(const Report& report, Report* answer, bool* mem
   }
 
   if (offset + length > area.size()) return kStatusRefused;
+  if (faults_.ignoreWrites > 0) {
+    --faults_.ignoreWrites;
+    return 0;
+  }
   const uint8_t* data = report.data() + kDataStart;
   if (use->area == Area::kSettings) {
     const size_t profileByte = kSettingsActiveProfile;
@@ -240,6 +244,11 @@ void KeyboardSimulator::AnswerWithStatus(uint8_t status, int count) {
   std::lock_guard<std::mutex> hold(lock_);
   faults_.statusValue = status;
   faults_.status += count;
+}
+
+void KeyboardSimulator::IgnoreWrites(int count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  faults_.ignoreWrites += count;
 }
 
 void KeyboardSimulator::RefuseReports(bool refuse) {

@@ -80,6 +80,7 @@ class KeyboardSimulator {
   void DropAnswers(int count);
   void AnswerWithWrongCommand(int count);  // byte 3 of the answer is changed
   void AnswerWithStatus(uint8_t status, int count);  // the command is not carried out
+  void IgnoreWrites(int count);            // writes answered as done, the memory left as it was
   void RefuseReports(bool refuse);         // the device service refuses to send
   bool RefusesReports() const;
   void UnplugAfterReports(int count);      // 0 = never
@@ -105,6 +106,7 @@ class KeyboardSimulator {
     int wrongCommand = 0;
     int status = 0;
     uint8_t statusValue = 0;
+    int ignoreWrites = 0;
     bool refuse = false;
     int unplugAfter = 0;
   };

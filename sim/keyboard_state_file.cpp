@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
-#include <system_error>
 
+#include "model/file_io.h"
 #include "model/little_endian.h"
 
 namespace tavrel::sim {
@@ -56,23 +55,7 @@ bool SaveKeyboardState(const KeyboardMemory& memory, const std::string& path) {
     PutU32(&bytes, static_cast<uint32_t>(area.size()));
     bytes.insert(bytes.end(), area.begin(), area.end());
   }
-
-  // Named per writer: two processes on one state file never share a half file.
-  const std::string temporary = path + "." + std::to_string(std::random_device{}()) + ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    if (!file) {
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) std::filesystem::remove(temporary, error);
-  return !error;
+  return WriteFileReplacing(path, {{bytes.data(), bytes.size()}});
 }
 
 bool LoadKeyboardState(const std::string& path, KeyboardMemory* memory) {

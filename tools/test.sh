@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # test.sh [native|win|fuzz [CTEST ARGS...]]
 # Without arguments (what CI runs): builds every flavour and runs every test:
-# the portable core natively, the Windows build (core tests and program tests)
-# under Wine on a private display, then short fuzz runs of the parsers.
+# the portable core natively, the Windows build (core tests and program tests,
+# the installer and the portable zip with their install test) under Wine on a
+# private display, then short fuzz runs of the parsers and the portable tests
+# under the sanitizers (tools/sanitize.sh).
 # With a flavour: only its build and its tests; ctest takes the rest, e.g.
 # `tools/test.sh win -R program_tests`.
 set -euo pipefail
@@ -61,6 +63,7 @@ case "$flavour" in
     test_native
     test_win
     test_fuzz
+    step "$root/tools/sanitize.sh"
     ;;
   native) test_native "$@" ;;
   win) test_win "$@" ;;

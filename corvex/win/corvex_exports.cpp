@@ -1,6 +1,6 @@
 // Corvex.dll: the twelve device-service functions over the simulated keyboard.
-// Init also restores the keyboard's memory from its state file and opens the
-// control pipe; End stops both threads of the library and must be called
+// Init also takes the keyboard's state file (restoring its memory) and opens
+// the control pipe; End stops both threads of the library and must be called
 // before the library is unloaded (a thread cannot be joined from DllMain).
 #include <windows.h>
 
@@ -39,17 +39,27 @@ std::string LibraryFolder() {
   return slash == std::string::npos ? "." : folder.substr(0, slash);
 }
 
-void SetUp() {
+// A tavrelctl command may have the keyboard's state file for a moment: the
+// library waits for it, then gives up (Init fails, so the program ends).
+constexpr int kStateFileWaits = 100;
+constexpr DWORD kStateFilePollMs = 100;
+
+bool SetUp() {
   std::lock_guard<std::mutex> hold(setupLock);
-  if (setUp) return;
-  setUp = true;
+  if (setUp) return true;
   auto& service = TheSimulatedService();
-  service.UseStateFile(tavrel::sim::DefaultKeyboardStatePath(LibraryFolder()));
+  const std::string statePath = tavrel::sim::DefaultKeyboardStatePath(LibraryFolder());
+  for (int wait = 0; service.UseStateFile(statePath) == tavrel::sim::SimulatedService::StateFile::kInUse; ++wait) {
+    if (wait == kStateFileWaits) return false;
+    Sleep(kStateFilePollMs);
+  }
+  setUp = true;
   const char* present = std::getenv("TAVREL_KEYBOARD_PRESENT");
   if (present != nullptr && std::string(present) == "0") service.Unplug();
   PipeServer().Start(tavrel::sim::ControlPipeName(), [](const std::string& line) {
     return tavrel::sim::RunControlCommand(TheSimulatedService(), line);
   });
+  return true;
 }
 
 }  // namespace
@@ -57,7 +67,7 @@ void SetUp() {
 extern "C" {
 
 int Init(int value) {
-  SetUp();
+  if (!SetUp()) return 0;
   return TheSimulatedService().Init(value);
 }
 
@@ -65,27 +75,29 @@ int End() {
   std::lock_guard<std::mutex> hold(setupLock);
   PipeServer().Stop();
   TheSimulatedService().Shutdown();
+  TheSimulatedService().UseStateFile(std::string());  // another user may have the keyboard now
   setUp = false;
   return 1;
 }
 
-int RequestGetDeviceCount(const Selector* selector, void*, uint32_t, uint32_t, void*) {
-  return TheSimulatedService().RequestGetDeviceCount(selector);
+// The service's own functions, with its check of the request ids.
+int RequestGetDeviceCount(const Selector* selector, void* unused, uint32_t zero, uint32_t id, void* none) {
+  return tavrel::sim::SimulatedServiceApi().RequestGetDeviceCount(selector, unused, zero, id, none);
 }
 
-int RequestAsyncRead(const Selector* selector, EventCallback callback, uint32_t tag, uint32_t,
+int RequestAsyncRead(const Selector* selector, EventCallback callback, uint32_t tag, uint32_t id,
                      uint32_t* handle) {
-  return TheSimulatedService().RequestAsyncRead(selector, callback, tag, handle);
+  return tavrel::sim::SimulatedServiceApi().RequestAsyncRead(selector, callback, tag, id, handle);
 }
 
 int RequestStatusWrite(const Selector* selector, EventCallback callback, uint32_t tag,
-                       const void* data, uint32_t length, uint32_t, uint32_t* handle) {
-  return TheSimulatedService().RequestStatusWrite(selector, callback, tag, data, length, handle);
+                       const void* data, uint32_t length, uint32_t id, uint32_t* handle) {
+  return tavrel::sim::SimulatedServiceApi().RequestStatusWrite(selector, callback, tag, data, length, id, handle);
 }
 
-int RequestWriteOne(const Selector* selector, void*, uint32_t, const uint8_t* report,
-                    uint32_t length, uint32_t, void*) {
-  return TheSimulatedService().RequestWriteOne(selector, report, length);
+int RequestWriteOne(const Selector* selector, void* unused, uint32_t zero, const uint8_t* report,
+                    uint32_t length, uint32_t id, void* none) {
+  return tavrel::sim::SimulatedServiceApi().RequestWriteOne(selector, unused, zero, report, length, id, none);
 }
 
 int DeleteRequestFromUnitId(uint32_t handle) { return TheSimulatedService().DeleteRequest(handle); }

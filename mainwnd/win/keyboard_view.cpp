@@ -1,8 +1,7 @@
 #include "mainwnd/win/keyboard_view.h"
 
 #include "assign/key_summary.h"
-#include "device/keyboard_commands.h"
-#include "device/lighting.h"
+#include "mainwnd/win/lighting_panel.h"
 #include "model/program_state.h"
 #include "profile/profile_store.h"
 #include "res/resource.h"
@@ -55,8 +54,8 @@ void ShowSummary(CPngButton& button, const assign::KeySummary& summary, bool wit
 }  // namespace
 
 CKeyboardView::CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
-                             ProfileStore& store, device::KeyboardCommands& commands)
-    : window_(window), state_(state), pictures_(pictures), store_(store), commands_(commands) {}
+                             ProfileStore& store)
+    : window_(window), state_(state), pictures_(pictures), store_(store) {}
 
 CPngButton* CKeyboardView::ButtonOf(int controlId) {
   for (size_t i = 0; i < keyButtons_.size(); ++i) {
@@ -128,6 +127,12 @@ void CKeyboardView::ApplyLanguage() {
 }
 
 void CKeyboardView::OnKeyButton(int controlId) {
+  // While the lighting panel is shown a key click edits its user set; the
+  // G-keys still open the assignment dialog.
+  if (lighting_ && lighting_->Shown() && mainwnd::GKeyNumberOfButton(controlId) < 0) {
+    lighting_->OnKeyClick(controlId);
+    return;
+  }
   const int slot = mainwnd::KeySlotOfButton(controlId, state_.mirror.BankB());
   if (slot == mainwnd::kNoKeySlot || !assignmentOpener_) return;
   if (CPngButton* button = ButtonOf(controlId)) {
@@ -139,8 +144,13 @@ void CKeyboardView::OnKeyButton(int controlId) {
   assignmentOpener_->OpenModal(slot, controlId, controlId == mainwnd::kMacroGKeyButton);
 }
 
+void CKeyboardView::RestoreKeyLook(int controlId) {
+  if (CPngButton* button = ButtonOf(controlId)) button->SetStatePicturesOnly(pictures_.Keys(), true);
+}
+
 void CKeyboardView::OnProfileButton(int profile) {
   state_.panelProfile = profile;
+  if (lighting_) lighting_->OnProfileButton();
   if (profile == state_.activeProfile.load()) return;
   if (store_.SwitchProfile(profile) != 1) return;
   SelectProfileButton(profile);
@@ -161,14 +171,37 @@ void CKeyboardView::ShowReportRate(int index) {
 // profile's lighting record; it is no pending change.
 void CKeyboardView::OnReportRateButton(int index) {
   ShowReportRate(index);
-  device::WriteLightingByte(commands_, state_.panelProfile.load(), device::kLightingReportRate,
-                            static_cast<uint8_t>(index));
+  if (lighting_) lighting_->OnReportRate(index);
+}
+
+void CKeyboardView::ShowKeyFrames(const std::function<bool(int controlId)>& lit) {
+  constexpr COLORREF kLit = RGB(0, 255, 0);
+  constexpr COLORREF kDark = RGB(0, 0, 0);
+  for (size_t i = 0; i < keyButtons_.size(); ++i) {
+    keyButtons_[i].SetKeyFrame(lit(mainwnd::kKeyButtons[i].controlId) ? kLit : kDark, true);
+  }
+  for (size_t i = 0; i < gKeyButtons_.size(); ++i) {
+    gKeyButtons_[i].SetKeyFrame(lit(mainwnd::kGKeyButtons[i]) ? kLit : kDark, true);
+  }
+  ButtonOf(IDC_FN)->SetKeyFrame(lit(IDC_FN) ? kLit : kDark, true);
+  framesShown_ = true;
+}
+
+void CKeyboardView::RemoveKeyFrames() {
+  if (!framesShown_) return;
+  for (CPngButton& button : keyButtons_) button.SetKeyFrame(0, false);
+  for (CPngButton& button : gKeyButtons_) button.SetKeyFrame(0, false);
+  ButtonOf(IDC_FN)->SetKeyFrame(0, false);
+  framesShown_ = false;
 }
 
 void CKeyboardView::ApplyFlip() {
   const bool flipped = ReadFlip() != 0;
   for (int id : kFunctionKeysF1ToF4) EnableWindow(window_.GetDlgItem(id), !flipped);
-  for (int id = IDC_D1; id <= IDC_D6; ++id) EnableWindow(window_.GetDlgItem(id), flipped);
+  for (int id = IDC_D1; id <= IDC_D6; ++id) {
+    EnableWindow(window_.GetDlgItem(id), flipped);
+    ShowWindow(window_.GetDlgItem(id), flipped ? SW_SHOWNA : SW_HIDE);  // they lie over F1 to F4
+  }
   const PictureSurface* n = &pictures_.Get(MainWindowPictures::kNormal);
   const PictureSurface* x = &pictures_.Get(MainWindowPictures::kDisable);
   ButtonOf(IDC_FLIP_INDICATOR)->SetStatePicturesOnly(StatePictures{n, n, n, n, x}, true);
@@ -285,6 +318,7 @@ void CKeyboardView::OnKeyboardRefresh() {
   store_.ReloadFromKeyboard(false);
   const int active = state_.activeProfile.load();
   if (active >= 0 && active <= 2) SelectProfileButton(active);
+  if (lighting_) lighting_->OnKeyboardReady();
 }
 
 void CKeyboardView::Refresh() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <array>
+#include <functional>
 
 #include "mainwnd/key_buttons.h"
 #include "mainwnd/win/main_pictures.h"
@@ -16,10 +17,8 @@
 namespace tavrel {
 struct ProgramState;
 class CBaseDialog;
+class CLightingPanel;
 class ProfileStore;
-namespace device {
-class KeyboardCommands;
-}
 
 // Opens the key-assignment dialog for a key; the window has none until one is set.
 class KeyAssignmentOpener {
@@ -31,13 +30,18 @@ class KeyAssignmentOpener {
 class CKeyboardView {
  public:
   CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
-                ProfileStore& store, device::KeyboardCommands& commands);
+                ProfileStore& store);
   CKeyboardView(const CKeyboardView&) = delete;
   CKeyboardView& operator=(const CKeyboardView&) = delete;
 
   // Binds, places and skins the view's buttons and shows the flip state.
   void Create();
   void SetKeyAssignmentOpener(KeyAssignmentOpener* opener) { assignmentOpener_ = opener; }
+  // While the panel is shown it takes key clicks; it also learns of profile
+  // and report-rate clicks and of the keyboard's arrival.
+  void SetLightingPanel(CLightingPanel* panel) { lighting_ = panel; }
+  // The key button that opened the assignment dialog shows its own look again.
+  void RestoreKeyLook(int controlId);
 
   // A click on one of the view's buttons; false for any other control.
   bool OnCommand(WORD id);
@@ -59,6 +63,10 @@ class CKeyboardView {
   void ResetActiveProfile();
   // Look only: selects report-rate button `index` (0..3) and unselects the others.
   void ShowReportRate(int index);
+  // User-set frames: every key, Fn and G-key button outlined green when
+  // `lit` says so, else black; removing them restores the pictures.
+  void ShowKeyFrames(const std::function<bool(int controlId)>& lit);
+  void RemoveKeyFrames();
 
  private:
   void OnKeyButton(int controlId);
@@ -80,8 +88,9 @@ class CKeyboardView {
   ProgramState& state_;
   const MainWindowPictures& pictures_;
   ProfileStore& store_;
-  device::KeyboardCommands& commands_;
   KeyAssignmentOpener* assignmentOpener_ = nullptr;
+  CLightingPanel* lighting_ = nullptr;
+  bool framesShown_ = false;
   LanguageTextSource texts_;
 
   std::array<CPngButton, mainwnd::kKeyButtonCount> keyButtons_;

@@ -1,14 +1,364 @@
 #include "mainwnd/win/lighting_panel.h"
 
+#include <vector>
+
+#include "mainwnd/win/keyboard_view.h"
+#include "model/text_format.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
+#include "shell/program_paths.h"
+#include "shell/win/app_object.h"
+#include "shell/win/language_tables.h"
+#include "shell/win/settings_store.h"
+#include "shell/win/win32_text.h"
+#include "skinui/win/base_dialog.h"
+#include "skinui/win/skin_geometry.h"
 
 namespace tavrel {
+namespace {
 
-void CLightingPanel::OnLightingTimer() { KillTimer(window_, kTimerLightingRefresh); }
+using mainwnd::kUserEffect;
 
-void CLightingPanel::OnSliderMoved(WPARAM, LPARAM) {}
+constexpr char kButtonInfo[] = "BUTTONINFO";
+constexpr COLORREF kLabelColour = RGB(228, 228, 228);
+constexpr int kLabelPoints = 10;
 
-bool CLightingPanel::OnCommand(WORD id) { return id == IDC_FN; }
+// The panel's controls that resource.h does not name.
+enum : int {
+  kLamp = 1167, kLampLabel = 1171, kBrightnessLabel = 1172, kSpeedLabel = 1166,
+  kDirectionLabel = 1148, kDirectionLeft = 1149, kDirectionRight = 1150,
+  kClearSetLabel = 1173, kClearSet = 1156, kFillSetLabel = 1208, kFillSet = 1207,
+  kToolLabel = 1163, kPen = 1164, kEraser = 1165,
+};
+
+// Labels with their skin key and their text in the "LIGHT" section.
+struct Label {
+  int id;
+  const char* skinKey;
+  const char* textKey;
+};
+constexpr Label kLabels[] = {
+    {kLampLabel, "CONTROL_DengStatic", "Deng"},       {kBrightnessLabel, "CONTROL_LightStatic", "Light"},
+    {kSpeedLabel, "CONTROL_SpeedStatic", "Speed"},    {kDirectionLabel, "CONTROL_BLFXStatic", "FX"},
+    {kClearSetLabel, "CONTROL_HXsjsStatic", "DC"},    {kFillSetLabel, "CONTROL_LEDsjsStatic", "LEDOFF"},
+    {kToolLabel, "CONTROL_USERgjStatic", "Tool"},     {IDC_REPORT_LABEL, "CONTROL_UsbStatic", "Usb"},
+};
+
+// Controls placed once at start-up; the direction controls move with the effect.
+struct Place {
+  int id;
+  const char* skinKey;
+};
+constexpr Place kPlaces[] = {
+    {kLamp, "CONTROL_DengStaPic"},           {IDC_MODE_COMBO, "CONTROL_XGcombox"},
+    {IDC_BRIGHTNESS_SLIDER, "CONTROL_LightSlider"}, {IDC_SPEED_SLIDER, "CONTROL_SpeedSlider"},
+    {kClearSet, "CONTROL_HXsjsStaPic"},      {kFillSet, "CONTROL_LEDsjsStaPic"},
+    {kPen, "CONTROL_USERgjStaPic1"},         {kEraser, "CONTROL_USERgjStaPic2"},
+    {IDC_USER_MODE_COMBO, "CONTROL_umCombo"},
+};
+constexpr Place kDirectionPlaces[] = {
+    {kDirectionLabel, "CONTROL_BLFXStatic"},
+    {kDirectionLeft, "CONTROL_BLFXLStaPic"},
+    {kDirectionRight, "CONTROL_BLFXRStaPic"},
+};
+
+// Groups of controls shown and hidden together.
+constexpr int kBrightnessControls[] = {kBrightnessLabel, IDC_BRIGHTNESS_SLIDER};
+constexpr int kSpeedControls[] = {kSpeedLabel, IDC_SPEED_SLIDER};
+constexpr int kDirectionControls[] = {kDirectionLabel, kDirectionLeft, kDirectionRight};
+constexpr int kUserSetControls[] = {kClearSetLabel, kClearSet, kFillSetLabel, kFillSet,
+                                    kToolLabel,     kPen,      kEraser,       IDC_USER_MODE_COMBO};
+
+template <size_t N>
+void ShowControls(const CBaseDialog& window, const int (&ids)[N], bool show) {
+  for (int id : ids) ShowWindow(window.GetDlgItem(id), show ? SW_SHOWNA : SW_HIDE);
+}
+
+HFONT MakeLabelFont(HWND window) {
+  HDC dc = GetDC(window);
+  const int height = -MulDiv(kLabelPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
+  ReleaseDC(window, dc);
+  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS");
+}
+
+}  // namespace
+
+CLightingPanel::CLightingPanel(CBaseDialog& window, ProgramState& state, device::KeyboardCommands& commands,
+                               CKeyboardView& view)
+    : window_(window), view_(view), model_(commands, state) {}
+
+CLightingPanel::~CLightingPanel() {
+  for (auto& [name, picture] : pictures_) {
+    if (picture) DeleteObject(picture);
+  }
+  if (labelFont_) DeleteObject(labelFont_);
+}
+
+void CLightingPanel::Create() {
+  skinFolder_ = ToWide(FolderOf(ToU16(window_.SkinFile())));
+  const std::wstring& skin = window_.SkinFile();
+  labelFont_ = MakeLabelFont(window_);
+  for (const Label& label : kLabels) {
+    CSkinLabel& control = labels_[label.id];
+    window_.Bind(label.id, control);
+    PlaceSkinnedControl(control, skin, kButtonInfo, label.skinKey);
+    control.SetLook(window_.BackgroundPicture(), labelFont_, kLabelColour);
+  }
+  for (const Place& place : kPlaces) {
+    PlaceSkinnedControl(window_.GetDlgItem(place.id), skin, kButtonInfo, place.skinKey);
+  }
+  for (HWND list : {window_.GetDlgItem(IDC_MODE_COMBO), window_.GetDlgItem(IDC_USER_MODE_COMBO)}) {
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+  }
+
+  window_.Bind(IDC_BRIGHTNESS_SLIDER, brightness_);
+  window_.Bind(IDC_SPEED_SLIDER, speed_);
+  std::vector<HBITMAP> brightness, speed;
+  for (int position = 0; position <= mainwnd::kHighestLevel; ++position) {
+    brightness.push_back(Picture(mainwnd::SliderPicture(false, position)));
+    speed.push_back(Picture(mainwnd::SliderPicture(true, position)));
+  }
+  brightness_.SetPictures(brightness);
+  speed_.SetPictures(speed);
+
+  HWND userSets = window_.GetDlgItem(IDC_USER_MODE_COMBO);
+  for (int set = 1; set <= mainwnd::kUserSetCount; ++set) {
+    SendMessageW(userSets, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"USER_MODE" + std::to_wstring(set)).c_str()));
+  }
+  ShowPicture(kClearSet, "sjsup.bmp");
+  ShowPicture(kFillSet, "sjsup.bmp");
+  shown_ = ReadLightingPanelShown();
+  Refresh();
+}
+
+void CLightingPanel::ApplyLanguage() {
+  for (const Label& label : kLabels) SetWindowTextW(labels_[label.id], LoadLightText(label.textKey).c_str());
+  FillEffectList();
+}
+
+// Each picture is read from the skin folder once, when first shown; a missing
+// file shows nothing.
+HBITMAP CLightingPanel::Picture(const char* name) {
+  const auto found = pictures_.find(name);
+  if (found != pictures_.end()) return found->second;
+  const std::wstring path = skinFolder_ + WidenAscii(name);
+  return pictures_[name] = static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+}
+
+void CLightingPanel::ShowPicture(int controlId, const char* name) {
+  SendMessageW(window_.GetDlgItem(controlId), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(Picture(name)));
+}
+
+// ---- reading and showing ----
+
+void CLightingPanel::OnKeyboardReady() { ReadAndShow(false); }
+
+void CLightingPanel::OnProfileButton() {
+  model_.Read(false);
+  shown_ = ReadLightingPanelShown();
+  if (shown_) SetShown(false);
+  Refresh();
+}
+
+void CLightingPanel::OnLightingTimer() {
+  KillTimer(window_, kTimerLightingRefresh);
+  ReadAndShow(true);
+}
+
+// A read that fails leaves the panel as it was, with an empty effect list.
+void CLightingPanel::ReadAndShow(bool quick) {
+  model_.Read(quick);
+  shown_ = ReadLightingPanelShown();
+  Refresh();
+}
+
+void CLightingPanel::Refresh() {
+  FillEffectList();
+  view_.ShowReportRate(model_.ReportRate());
+  brightness_.SetPosition(model_.Brightness());
+  speed_.SetPosition(mainwnd::SpeedOfPosition(model_.Speed()));
+  ShowPicture(kLamp, shown_ ? "dengdown.bmp" : "dengup.bmp");
+  ShowTools();
+  const int set = model_.UserSet();
+  SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_SETCURSEL,
+               set >= 0 && set < mainwnd::kUserSetCount ? set : -1, 0);
+  ShowDirection(ShownEffect());
+  ShowControlsFor(ShownEffect());
+}
+
+// An effect the panel does not know selects nothing and shows as effect 1.
+int CLightingPanel::ShownEffect() const {
+  return mainwnd::IsKnownEffect(model_.Effect()) ? model_.Effect() : 1;
+}
+
+void CLightingPanel::FillEffectList() {
+  HWND list = window_.GetDlgItem(IDC_MODE_COMBO);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  int chosen = -1;
+  const auto& modes = model_.Modes();
+  for (size_t i = 0; i < modes.size(); ++i) {
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadModeText(modes[i]).c_str()));
+    if (modes[i] == model_.Effect() && mainwnd::IsKnownEffect(modes[i])) chosen = static_cast<int>(i);
+  }
+  SendMessageW(list, CB_SETCURSEL, chosen, 0);
+}
+
+void CLightingPanel::ShowDirection(int effect) {
+  const std::string suffix = mainwnd::DirectionPlaceSuffix(effect);
+  for (const Place& place : kDirectionPlaces) {
+    HWND control = window_.GetDlgItem(place.id);
+    PlaceSkinnedControl(control, window_.SkinFile(), kButtonInfo, place.skinKey + suffix);
+    InvalidateRect(control, nullptr, FALSE);
+  }
+  const mainwnd::DirectionPictures pictures = mainwnd::DirectionPicturesOf(effect, model_.Direction());
+  ShowPicture(kDirectionLeft, pictures.left);
+  ShowPicture(kDirectionRight, pictures.right);
+}
+
+void CLightingPanel::ShowTools() {
+  const bool pen = model_.ToolInUse() == mainwnd::kPen;
+  ShowPicture(kPen, pen ? "user1down.bmp" : "user1up.bmp");
+  ShowPicture(kEraser, pen ? "user2up.bmp" : "user2down.bmp");
+}
+
+void CLightingPanel::ShowControlsFor(int effect) {
+  const mainwnd::PanelGroups groups = shown_ ? mainwnd::GroupsOfEffect(effect) : mainwnd::PanelGroups{};
+  ShowWindow(window_.GetDlgItem(IDC_MODE_COMBO), shown_ ? SW_SHOWNA : SW_HIDE);
+  ShowControls(window_, kBrightnessControls, groups.brightness);
+  ShowControls(window_, kSpeedControls, groups.speed);
+  ShowControls(window_, kDirectionControls, groups.direction);
+  ShowControls(window_, kUserSetControls, groups.userSets);
+  if (groups.userSets) {
+    ShowUserSetFrames();
+  } else {
+    view_.RemoveKeyFrames();
+  }
+}
+
+void CLightingPanel::ShowUserSetFrames() {
+  view_.ShowKeyFrames([this](int controlId) { return model_.Lit(controlId); });
+}
+
+// The panel toggle's state lives in the settings file and survives restarts.
+void CLightingPanel::SetShown(bool shown) {
+  shown_ = shown;
+  WriteLightingPanelShown(shown);
+  ShowPicture(kLamp, shown ? "dengdown.bmp" : "dengup.bmp");
+  view_.RemoveKeyFrames();
+  if (!shown) view_.Refresh();
+  ShowControlsFor(ShownEffect());
+}
+
+// ---- changes ----
+
+void CLightingPanel::Check(int result) {
+  if (result == device::kDone || reportingFailure_) return;
+  reportingFailure_ = true;
+  const std::u16string text = FormatNumber(ToU16(LoadText("LIGHT_WRITE_FAILED")), result);
+  AppMessageBox(window_, ToWide(text), MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
+  ReadAndShow(false);
+  reportingFailure_ = false;
+}
+
+void CLightingPanel::OnReportRate(int index) { Check(model_.SetReportRate(index)); }
+
+void CLightingPanel::ResetLighting() {
+  if (!shown_) return;
+  view_.RemoveKeyFrames();
+  const int result = model_.Reset();
+  Refresh();
+  Check(result);
+}
+
+void CLightingPanel::OnKeyClick(int controlId) {
+  if (!shown_ || model_.Effect() != kUserEffect) return;
+  const int result = model_.EditKey(controlId);
+  // Keys that share the LED change with it.
+  ShowUserSetFrames();
+  Check(result);
+}
+
+void CLightingPanel::OnSliderMoved(WPARAM controlId, LPARAM position) {
+  const int at = static_cast<int>(position);
+  if (controlId == IDC_BRIGHTNESS_SLIDER) {
+    Check(model_.SetBrightness(at));
+  } else if (controlId == IDC_SPEED_SLIDER) {
+    Check(model_.SetSpeed(mainwnd::SpeedOfPosition(at)));
+  }
+}
+
+void CLightingPanel::OnEffectChosen() {
+  const int index = static_cast<int>(SendMessageW(window_.GetDlgItem(IDC_MODE_COMBO), CB_GETCURSEL, 0, 0));
+  const auto& modes = model_.Modes();
+  if (index < 0 || index >= static_cast<int>(modes.size())) return;
+  const int effect = modes[index];
+  ShowDirection(effect);
+  view_.RemoveKeyFrames();
+  const int result = model_.SelectEffect(effect);
+  ShowControlsFor(effect);
+  Check(result);
+}
+
+void CLightingPanel::OnUserSetChosen() {
+  const int index = static_cast<int>(SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_GETCURSEL, 0, 0));
+  ShowPicture(kClearSet, "sjsup.bmp");
+  ShowPicture(kFillSet, "sjsup.bmp");
+  const int result = model_.SelectUserSet(index);
+  ShowUserSetFrames();
+  Check(result);
+}
+
+void CLightingPanel::OnFillSet(bool lit) {
+  ShowPicture(kClearSet, lit ? "sjsup.bmp" : "sjsdown.bmp");
+  ShowPicture(kFillSet, lit ? "sjsdown.bmp" : "sjsup.bmp");
+  const int result = model_.FillUserSet(lit);
+  ShowUserSetFrames();
+  Check(result);
+}
+
+bool CLightingPanel::OnCommand(WORD id) {
+  switch (id) {
+    case kLamp:
+      SetShown(!shown_);
+      return true;
+    case kDirectionLeft:
+    case kDirectionRight: {
+      const int result = model_.SetDirection(id == kDirectionLeft ? mainwnd::kDirectionLeft : mainwnd::kDirectionRight);
+      ShowDirection(model_.Effect());
+      Check(result);
+      return true;
+    }
+    case kPen:
+    case kEraser: {
+      const int result = model_.SetTool(id == kPen ? mainwnd::kPen : mainwnd::kEraser);
+      ShowTools();
+      Check(result);
+      return true;
+    }
+    case kClearSet:
+    case kFillSet:
+      OnFillSet(id == kFillSet);
+      return true;
+    case IDC_FN:
+      OnKeyClick(id);  // the Fn button has no other use
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CLightingPanel::OnControlNotify(WORD id, WORD notifyCode) {
+  if (notifyCode != CBN_SELCHANGE) return false;
+  if (id == IDC_MODE_COMBO) {
+    OnEffectChosen();
+    return true;
+  }
+  if (id == IDC_USER_MODE_COMBO) {
+    OnUserSetChosen();
+    return true;
+  }
+  return false;
+}
 
 }  // namespace tavrel

@@ -1,24 +1,97 @@
 // The lighting panel in the lower part of the main window: the keyboard's
-// lighting mode, brightness, speed, direction and user sets of the shown
-// profile. For now it takes the panel's messages so none reaches another part.
+// lighting effect, brightness, speed, direction and user sets of the shown
+// profile (the panel profile), and the report rate stored beside them. Every
+// change goes to the keyboard at once and never marks the window modified; a
+// change the keyboard did not take is shown to the user and the panel reads
+// the keyboard again, so it never shows what the keyboard does not hold.
 #pragma once
 #include <windows.h>
 
+#include <map>
+#include <string>
+
+#include "mainwnd/lighting_model.h"
+#include "mainwnd/win/bitmap_slider.h"
+#include "mainwnd/win/skin_label.h"
+
 namespace tavrel {
+struct ProgramState;
+class CBaseDialog;
+class CKeyboardView;
 
 class CLightingPanel {
  public:
-  explicit CLightingPanel(HWND window) : window_(window) {}
+  CLightingPanel(CBaseDialog& window, ProgramState& state, device::KeyboardCommands& commands,
+                 CKeyboardView& view);
+  ~CLightingPanel();
+  CLightingPanel(const CLightingPanel&) = delete;
+  CLightingPanel& operator=(const CLightingPanel&) = delete;
+
+  // Binds and places the controls and fills the user-set list; the panel
+  // shows the defaults until the keyboard is read.
+  void Create();
+  // Captions from the language file's "LIGHT" section.
+  void ApplyLanguage();
+
+  // While shown, key clicks edit the selected user set.
+  bool Shown() const { return shown_; }
+
+  // The keyboard's record was reloaded: read and show the panel profile.
+  void OnKeyboardReady();
+  // A profile button set the panel profile: read and show it, and hide the panel.
+  void OnProfileButton();
+  // A report-rate button (0..3) was clicked; the view shows the choice.
+  void OnReportRate(int index);
+  // The Default command: the panel profile's lighting as the keyboard left the
+  // factory. Only while the panel is shown.
+  void ResetLighting();
+  // A key, D or Fn button clicked while the panel is shown.
+  void OnKeyClick(int controlId);
 
   // Timer 1051: the keyboard changed its lighting; the timer runs once.
   void OnLightingTimer();
   // A slider (1178 brightness, 1179 speed) reports its position.
   void OnSliderMoved(WPARAM controlId, LPARAM position);
-  // The panel's commands (the Fn button is the panel's while it is shown).
+  // The panel's pictures and the Fn button; false for other controls.
   bool OnCommand(WORD id);
+  // Notifications of the effect and user-set lists; false for others.
+  bool OnControlNotify(WORD id, WORD notifyCode);
 
  private:
-  HWND window_;
+  HBITMAP Picture(const char* name);
+  void ShowPicture(int controlId, const char* name);
+
+  // Reads the keyboard and shows what it holds.
+  void ReadAndShow(bool quick);
+  // Sets every control from the panel's state.
+  void Refresh();
+  void FillEffectList();
+  int ShownEffect() const;
+  void ShowDirection(int effect);
+  void ShowTools();
+  // Shows the controls of `effect` while the panel is shown, with the
+  // user-set frames for the user effect; hides them all while it is hidden.
+  void ShowControlsFor(int effect);
+  void ShowUserSetFrames();
+  void SetShown(bool shown);
+
+  void OnEffectChosen();
+  void OnUserSetChosen();
+  void OnFillSet(bool lit);
+  // A change the keyboard did not take: tell the user and read it again.
+  void Check(int result);
+
+  CBaseDialog& window_;
+  CKeyboardView& view_;
+  mainwnd::LightingModel model_;
+  std::wstring skinFolder_;
+  std::map<std::string, HBITMAP> pictures_;
+  CBitmapSlider brightness_;
+  CBitmapSlider speed_;
+  std::map<int, CSkinLabel> labels_;
+  HFONT labelFont_ = nullptr;
+  bool shown_ = false;
+  bool reportingFailure_ = false;
 };
 
 }  // namespace tavrel

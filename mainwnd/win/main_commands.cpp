@@ -5,10 +5,11 @@
 
 #include "mainwnd/win/about_dialog.h"
 #include "mainwnd/win/keyboard_view.h"
+#include "mainwnd/win/lighting_panel.h"
 #include "mainwnd/win/main_window.h"
-#include "mainwnd/win/profile_file_dialogs.h"
 #include "model/text_format.h"
 #include "profile/profile_store.h"
+#include "profile/win/profile_file_dialogs.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
 #include "shell/win/app_object.h"
@@ -135,7 +136,8 @@ bool CMainCommands::OnCommand(WORD id) {
       OpenAddress(id);
       return true;
     case IDC_PROFILE_NAME:
-      return true;  // the profile dialog opens here once it exists
+      window_.OpenProfileDialog();
+      return true;
     default:
       return false;
   }
@@ -211,6 +213,7 @@ void CMainCommands::Reset() {
   }
   view_.ResetActiveProfile();
   SetModified(true);
+  if (lighting_ && lighting_->Shown()) lighting_->ResetLighting();
   view_.ShowReportRate(0);  // look only: the keyboard keeps its rate
   Apply();
 }
@@ -228,10 +231,12 @@ void CMainCommands::ShowFileMenu() {
 }
 
 void CMainCommands::Restore() {
-  const auto path = ChooseFileToRestore(window_);
-  if (!path) return;
+  if (const auto path = ChooseFileToRestore(window_)) RestoreFile(*path);
+}
+
+void CMainCommands::RestoreFile(const std::wstring& path) {
   ApplyOutcome outcome;
-  switch (store_.Import(Utf8FromUtf16(ToU16(*path)), &outcome)) {
+  switch (store_.Import(Utf8FromUtf16(ToU16(path)), &outcome)) {
     case ProfileStore::kImportRefused:
       AppMessageBox(window_, LoadText("MAIN_PROMPT_INPORT"), MB_OK, BoxCaption::kAppTitle);
       break;

@@ -16,6 +16,7 @@
 
 namespace tavrel {
 class CKeyboardView;
+class CLightingPanel;
 class CTavrelDlg;
 class ProfileStore;
 
@@ -27,6 +28,8 @@ class CMainCommands {
 
   // Binds, places and skins the commands' buttons and sets their tooltips.
   void Create();
+  // The reset resets the panel profile's lighting too while the panel is shown.
+  void SetLightingPanel(CLightingPanel* panel) { lighting_ = panel; }
   // A command of the window, its buttons or its menus; false for others.
   bool OnCommand(WORD id);
   // Texts of the commands and of the about box, when open.
@@ -47,6 +50,9 @@ class CMainCommands {
   void Apply();
   void RefreshProfileCaption();
   void Help();
+  // Restores a profile file into the record and the keyboard, telling the
+  // user what failed.
+  void RestoreFile(const std::wstring& path);
 
   void ShowAbout();
   void CloseAbout();
@@ -63,6 +69,7 @@ class CMainCommands {
   const MainWindowPictures& pictures_;
   ProfileStore& store_;
   CKeyboardView& view_;
+  CLightingPanel* lighting_ = nullptr;
   LanguageTextSource texts_;
   SkinnedButtons buttons_;
   std::unique_ptr<ApplyProgress> progress_;

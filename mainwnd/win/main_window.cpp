@@ -12,6 +12,7 @@
 #include "shell/startup_rules.h"
 #include "shell/win/app_object.h"
 #include "shell/win/app_paths.h"
+#include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
@@ -73,6 +74,8 @@ void CTavrelDlg::BindDevice() {
   if (!serviceApi_) ExitProcess(0);
   link_ = std::make_unique<device::DeviceLink>(*serviceApi_, state_, *this);
   store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
+  // Uploads read back what they wrote unless the settings key's "VerifyUploads" is 0.
+  state_.verifyUploads = ReadSettingsDword(L"VerifyUploads", 1) != 0;
   link_->Start();
 }
 
@@ -98,12 +101,19 @@ BOOL CTavrelDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_));
 
   if (!pictures_.Load(m_hWnd)) ExitProcess(0);
-  view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *store_, link_->Commands());
+  view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *store_);
   commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_, *view_);
   commands_->Create();
-  view_->SetKeyAssignmentOpener(assignmentOpener_);
+  view_->SetKeyAssignmentOpener(this);
   view_->Create();
-  lighting_ = std::make_unique<CLightingPanel>(m_hWnd);
+  composite_ = std::make_unique<Tavrel_DlgComposite>(m_hWnd, ToWide(paths_.compositeSkin),
+                                                     ToWide(FolderOf(paths_.compositeSkin)), state_, *this);
+  lighting_ = std::make_unique<CLightingPanel>(*this, state_, link_->Commands(), *view_);
+  lighting_->Create();
+  view_->SetLightingPanel(lighting_.get());
+  commands_->SetLightingPanel(lighting_.get());
+  profileDialog_ = std::make_unique<CTavrel_DlgProfile>(
+      m_hWnd, *store_, *this, [this](const std::wstring& path) { commands_->RestoreFile(path); });
   CreateProfileFolder();
 
   SetWindowMarkerAndStyles();
@@ -140,10 +150,32 @@ void CTavrelDlg::SetModified(bool modified) {
 
 bool CTavrelDlg::IsModified() const { return commands_ && commands_->IsModified(); }
 
-void CTavrelDlg::SetKeyAssignmentOpener(KeyAssignmentOpener* opener) {
-  assignmentOpener_ = opener;
-  if (view_) view_->SetKeyAssignmentOpener(opener);
+bool CTavrelDlg::EditingDialogOpen() {
+  return (composite_ && composite_->OpenCount() > 0) || (profileDialog_ && profileDialog_->IsOpen());
 }
+
+bool CTavrelDlg::HasUnsavedChanges() { return IsModified() || (profileDialog_ && profileDialog_->ApplyEnabled()); }
+
+void CTavrelDlg::ProfileSwitchedQuietly(int profile) {
+  if (profileDialog_) profileDialog_->ShowActiveProfile(profile);
+}
+
+void CTavrelDlg::OpenProfileDialog() {
+  if (profileDialog_) profileDialog_->Open();
+}
+
+void CTavrelDlg::OpenModal(int keySlot, int controlId, bool macroMode) {
+  RECT key{};
+  GetWindowRect(GetDlgItem(controlId), &key);
+  composite_->Open(keySlot, controlId, macroMode, key);
+}
+
+void CTavrelDlg::AssignmentApplied() {
+  view_->Refresh();
+  SetModified(true);
+}
+
+void CTavrelDlg::AssignmentClosed(int controlId) { view_->RestoreKeyLook(controlId); }
 
 // ---- MainWindowPort: may be called from device threads ----
 
@@ -294,6 +326,8 @@ void CTavrelDlg::OnInit() {
 
 void CTavrelDlg::OnKeyboardRemoved() {
   commands_->CloseAbout();
+  composite_->CloseRequest();
+  profileDialog_->CloseIfOpen();
   SetFocus(GetDlgItem(IDC_MODE_COMBO));
   SetFocus(GetDlgItem(IDC_REPORT_1));
 }
@@ -301,10 +335,11 @@ void CTavrelDlg::OnKeyboardRemoved() {
 void CTavrelDlg::OnLanguage(LPARAM languageIndex) {
   commands_->ApplyLanguage(languageIndex);
   view_->ApplyLanguage();
+  lighting_->ApplyLanguage();
 }
 
 bool CTavrelDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
-  if (notifyCode != BN_CLICKED && control) return false;
+  if (notifyCode != BN_CLICKED && control) return lighting_ && lighting_->OnControlNotify(id, notifyCode);
   if (!view_) return CBaseDialog::OnCommand(id, notifyCode, control);
   if (commands_->OnCommand(id) || view_->OnCommand(id) || lighting_->OnCommand(id)) return true;
   return CBaseDialog::OnCommand(id, notifyCode, control);
@@ -337,6 +372,8 @@ void CTavrelDlg::Open() {
 void CTavrelDlg::Exit() {
   ShowWindow(m_hWnd, SW_HIDE);
   commands_->CloseAbout();
+  profileDialog_->CloseIfOpen();
+  if (composite_ && !composite_->CloseRequest()) return;  // a dialog that refuses keeps the program running
   instance_objects_.Close();
   tray_.Remove();
   SetModified(false);

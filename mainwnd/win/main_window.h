@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assign/win/composite_dialog.h"
 #include "device/main_window_port.h"
 #include "device/service_abi.h"
 #include "mainwnd/win/keyboard_view.h"
@@ -19,6 +20,7 @@
 #include "mainwnd/win/main_pictures.h"
 #include "mainwnd/win/main_tray.h"
 #include "profile/store_ui.h"
+#include "profile/win/profile_dialog.h"
 #include "shell/program_paths.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/single_instance.h"
@@ -31,7 +33,11 @@ namespace device {
 class DeviceLink;
 }
 
-class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public StoreUi {
+class CTavrelDlg : public CBaseDialog,
+                   public device::MainWindowPort,
+                   public StoreUi,
+                   public KeyAssignmentOpener,
+                   public AssignmentHost {
  public:
   // Applies the command line (arguments after the program name) and the
   // single-instance rule; ends the process when another copy takes over.
@@ -40,10 +46,10 @@ class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public Sto
 
   void SetModified(bool modified) override;
   bool IsModified() const;
-  void SetKeyAssignmentOpener(KeyAssignmentOpener* opener);
 
   // Shows the window when a keyboard is there, else says that none is.
   void Open();
+  void OpenProfileDialog();
   // Ends the program: hides the window, closes what it owns, ends the dialog.
   void Exit();
 
@@ -62,11 +68,17 @@ class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public Sto
   void ShowMessage(std::string_view key, const std::u16string& text) override;
   bool AskYesNo(std::string_view key, const std::u16string& text) override;
   void RefreshKeyView(int profile) override;
-  bool HasUnsavedChanges() override { return IsModified(); }
-  bool EditingDialogOpen() override { return false; }
+  bool HasUnsavedChanges() override;
+  bool EditingDialogOpen() override;
   void RunApply() override;
-  void ProfileSwitchedQuietly(int) override {}
+  void ProfileSwitchedQuietly(int profile) override;
   void RefreshProfileCaption() override;
+
+  // KeyAssignmentOpener
+  void OpenModal(int keySlot, int controlId, bool macroMode) override;
+  // AssignmentHost
+  void AssignmentApplied() override;
+  void AssignmentClosed(int controlId) override;
 
  protected:
   BOOL OnInitDialog() override;
@@ -96,7 +108,6 @@ class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public Sto
   LanguageTextSource texts_;
   std::unique_ptr<ProfileStore> store_;
 
-  KeyAssignmentOpener* assignmentOpener_ = nullptr;
   HICON appIcon_ = nullptr;
   std::atomic<bool> ready_{false};
   int hideCounter_ = 2;
@@ -107,6 +118,8 @@ class CTavrelDlg : public CBaseDialog, public device::MainWindowPort, public Sto
   std::unique_ptr<CMainCommands> commands_;
   std::unique_ptr<CLightingPanel> lighting_;
   CMainTray tray_;
+  std::unique_ptr<Tavrel_DlgComposite> composite_;
+  std::unique_ptr<CTavrel_DlgProfile> profileDialog_;
 };
 
 }  // namespace tavrel

@@ -6,7 +6,7 @@ MAX_TEXT = 259  # longer texts are cut by the reader's buffer
 
 # Texts used as formats, with the one conversion each must keep.
 FORMAT_TEXTS = {"MACRO_ERR_MAX": "%d", "MACRO_ACTION_ERR_DELAY_MAX": "%d",
-                "PROFILE_FORMAT_ERROR": "%s", "UNKNOWN_KEY": "%03X"}
+                "PROFILE_FORMAT_ERROR": "%s", "UNKNOWN_KEY": "%03X", "LIGHT_WRITE_FAILED": "%d"}
 
 _KEY_NAMES = """ESC 1 2 3 4 5 6 7 8 9 0 MINUS EQU BS TAB Q W E R T Y U I O P SB1 SB2 ENTER LCTRL A S D
 F G H J K L SEM QUOT AID1 LSHIFT AV Z X C V B N M COMMA PER VIR RSHIFT S_AST LALT SPACE CAPS F1 F2 F3

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "corvex/state_file_lock.h"
 #include "model/profile_record.h"
 #include "profile/profile_file.h"
 #include "profile/temp_folder.h"
@@ -169,6 +170,30 @@ TEST_F(TavrelctlTest, BackupAndRestoreThroughTheKeyboard) {
   EXPECT_TRUE(rightCtrl);
 }
 
+// Macros the keyboard holds without names are named as the program names them.
+TEST_F(TavrelctlTest, SnapshotNamesMacrosWithoutNamesAsTheProgramDoes) {
+  ProfileRecord record;
+  BuildDefaultRecord(record);
+  record.macros.resize(1);
+  std::memset(&record.macros[0], 0, sizeof(MacroRecord));
+  std::fill_n(record.macros[0].name, 100, u'n');  // 30 bytes without the name, 230 with it
+  record.macros[0].cycles = 1;
+  record.macros[0].actionCount = 2;
+  ASSERT_TRUE(WriteProfileFile(record, folder.File("long.tvp")));
+  const CtlRun import = Ctl(Keyboard("--capacity 1") + "import " + Quoted("long.tvp"));  // 128 bytes: no names
+  ASSERT_EQ(import.status, 0) << import.err;
+  ASSERT_EQ(Ctl(Keyboard() + "snapshot " + Quoted("backup.tvp")).status, 0);
+  const nlohmann::json backup = nlohmann::json::parse(Ctl("dump " + Quoted("backup.tvp")).out);
+  EXPECT_EQ(backup["macros"][0]["name"], "Macro 1");
+}
+
+TEST_F(TavrelctlTest, SnapshotIntoAMissingFolderSaysTheWriteFailed) {
+  const CtlRun run = Ctl(Keyboard() + "snapshot " + Quoted("missing/backup.tvp"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("cannot read the keyboard"), std::string::npos) << run.err;
+}
+
 TEST_F(TavrelctlTest, ProfileSwitchAndApplyWritesOnlyTheActiveTable) {
   ASSERT_EQ(Ctl(Keyboard() + "profile 2").status, 0);
   EXPECT_EQ(Ctl(Keyboard() + "profile").out, "2\n");
@@ -183,6 +208,44 @@ TEST_F(TavrelctlTest, ProfileSwitchAndApplyWritesOnlyTheActiveTable) {
   ASSERT_EQ(keyMapWrites.size(), 10u);  // ten chunks of page 2: offsets 1024..1528
   EXPECT_EQ(keyMapWrites.front(), "00 04");
   EXPECT_EQ(keyMapWrites.back(), "f8 05");
+}
+
+TEST_F(TavrelctlTest, UploadsReadBackWhatTheyWroteUnlessToldNotTo) {
+  const std::string fixture = Fixture("f.tvp");
+  struct Case { std::string option; size_t readsAfterEnd; } cases[] = {
+      {"", 1 + 10},  // the 38-byte macro area, then the ten chunks of the active key table
+      {"--no-verify ", 0},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(std::filesystem::u8path(folder.File("trace.txt")));
+    const CtlRun run = Ctl(Keyboard("--trace " + Quoted("trace.txt")) + c.option + "apply \"" + fixture + "\"");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> sent;
+    for (const std::string& line : Lines(ReadText(folder.File("trace.txt")))) {
+      if (line.rfind("> ", 0) == 0) sent.push_back(line.substr(11, 2));
+    }
+    const auto end = std::find(sent.rbegin(), sent.rend(), "02");
+    ASSERT_NE(end, sent.rend()) << c.option;
+    EXPECT_EQ(size_t(end - sent.rbegin()), c.readsAfterEnd) << c.option;
+    EXPECT_EQ(size_t(std::count(sent.rbegin(), end, "07") + std::count(sent.rbegin(), end, "09")), c.readsAfterEnd);
+  }
+}
+
+// The running program keeps the keyboard's memory and saves it after its own
+// writes: a command that wrote beside it would be silently undone. It is refused.
+TEST_F(TavrelctlTest, AKeyboardInUseByAnotherProgramIsRefused) {
+  ASSERT_EQ(Ctl(Keyboard() + "profile").status, 0);
+  const std::vector<uint8_t> before = ReadBytes(folder.File("keyboard.bin"));
+  {
+    sim::StateFileLock program(folder.File("keyboard.bin"));
+    ASSERT_TRUE(program.Held());
+    const CtlRun run = Ctl(Keyboard() + "import \"" + Fixture("f.tvp") + "\"");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("in use by another program"), std::string::npos) << run.err;
+    EXPECT_EQ(Lines(run.err).size(), 1u);
+  }
+  EXPECT_EQ(ReadBytes(folder.File("keyboard.bin")), before);
+  EXPECT_EQ(Ctl(Keyboard() + "import \"" + Fixture("f.tvp") + "\"").status, 0);
 }
 
 TEST_F(TavrelctlTest, FailuresSayOneLineAndChangeNothing) {

@@ -48,6 +48,11 @@ TEST_F(ControlCommandsTest, FaultsReachTheKeyboard) {
   EXPECT_EQ(Run("fault wrong-command"), "ok\n");
   EXPECT_NE((*Exchange())[3], 8);
 
+  EXPECT_EQ(Run("fault ignore-write 1"), "ok\n");
+  const std::vector<uint8_t> before = service.Keyboard().Read(Area::kKeyTables, 0, 1);
+  service.Keyboard().Receive(CommandReport(8, 1, 0, {0x77}));
+  EXPECT_EQ(service.Keyboard().Read(Area::kKeyTables, 0, 1), before);
+
   EXPECT_EQ(Run("fault unplug-after 1"), "ok\n");
   EXPECT_TRUE(service.Keyboard().Receive(CommandReport(1, 0, 0)).leaves);
 
@@ -74,6 +79,18 @@ TEST_F(ControlCommandsTest, LogAndStatusPrintAfterTheOkLine) {
   EXPECT_EQ(Run("log clear"), "ok\n");
   EXPECT_EQ(Run("log"), "ok\n");
   EXPECT_EQ(Run("status"), "ok\npresent 1\nactive profile 0\nmacro capacity 8192\nbank reports 0\n");
+}
+
+TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
+  EXPECT_EQ(Run("write lighting 84 1C ff 0"), "ok\n");
+  EXPECT_EQ(service.Keyboard().Read(Area::kLighting, 84, 3), (std::vector<uint8_t>{0x1C, 0xFF, 0x00}));
+  EXPECT_EQ(Run("read lighting 83 4"), "ok\n00 1C FF 00\n");
+  EXPECT_EQ(Run("write usersets 767 5A"), "ok\n");
+  EXPECT_EQ(Run("read usersets 766 2"), "ok\n00 5A\n");
+  for (const char* line : {"read lighting 120 7", "write usersets 768 01", "write lighting 0 100",
+                           "write lighting 0", "read macros 0 1", "read lighting 0"}) {
+    EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
+  }
 }
 
 TEST_F(ControlCommandsTest, MistakesAreErrorsAndChangeNothing) {

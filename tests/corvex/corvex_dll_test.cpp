@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "corvex/state_file_lock.h"
+#include "device/request_id.h"
 #include "device/service_abi.h"
 #include "device/win/module_folder.h"
 #include "sim/keyboard_memory.h"
@@ -103,19 +105,32 @@ class CorvexDll : public testing::Test {
     std::lock_guard<std::mutex> hold(seenLock);
     seen.clear();
   }
+  // Requests carry the ids the library checks.
   uint32_t Read(const Selector& selector, uint32_t tag) {
     uint32_t handle = 0;
-    EXPECT_GT(api.RequestAsyncRead(&selector, Record, tag, 1, &handle), 0);
+    const uint32_t id = tavrel::device::RequestId().Add(selector).AddCallback(Record).AddU32(tag).Value();
+    EXPECT_GT(api.RequestAsyncRead(&selector, Record, tag, id, &handle), 0);
     return handle;
   }
   int Send(const std::array<uint8_t, 64>& report) {
-    return api.RequestWriteOne(&kVendor, nullptr, 0, report.data(), 64, 1, nullptr);
+    const uint32_t id = tavrel::device::RequestId().Add(kVendor).AddU32(0).AddU32(0).Add(report.data(), 64).Value();
+    return api.RequestWriteOne(&kVendor, nullptr, 0, report.data(), 64, id, nullptr);
+  }
+  int DeviceCount() {
+    const uint32_t id = tavrel::device::RequestId().Add(kVendor).AddU32(0).AddU32(0).Value();
+    return api.RequestGetDeviceCount(&kVendor, nullptr, 0, id, nullptr);
   }
 
   static inline HMODULE library = nullptr;
   static inline std::string statePath;
   tavrel::service::ServiceApi api;
 };
+
+// While the library runs it holds the keyboard's state file: tavrelctl on the
+// same keyboard is refused instead of having its writes saved over.
+TEST_F(CorvexDll, HoldsTheKeyboardsStateFileWhileItRuns) {
+  EXPECT_FALSE(tavrel::sim::StateFileLock(statePath).Held());
+}
 
 TEST_F(CorvexDll, ExportsEveryFunctionOfTheDeviceService) {
   for (const char* name : tavrel::service::kExportNames)
@@ -124,13 +139,13 @@ TEST_F(CorvexDll, ExportsEveryFunctionOfTheDeviceService) {
 
 TEST_F(CorvexDll, DeliversPresenceAndAnswersOnItsOwnThread) {
   Read(kVendor, 0x4354524C);
-  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
+  EXPECT_EQ(DeviceCount(), 1);
 
   ASSERT_EQ(RunKeyboardTool("unplug").exitCode, 0u);
   Seen left{};
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 0; }, &left));
   EXPECT_NE(left.thread, GetCurrentThreadId());
-  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
+  EXPECT_EQ(DeviceCount(), 0);
   EXPECT_LE(Send(CommandReport(3, 48, 0)), 0);
 
   ASSERT_EQ(RunKeyboardTool("plug").exitCode, 0u);
@@ -198,10 +213,10 @@ class CorvexDllKeyboardAbsent : public CorvexDll {
 
 TEST_F(CorvexDllKeyboardAbsent, ArrivesWhenPluggedFromTheTool) {
   Read(kVendor, 0x4354524C);
-  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 0);
+  EXPECT_EQ(DeviceCount(), 0);
   ASSERT_EQ(RunKeyboardTool("plug").exitCode, 0u);
   ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 0 && e.value == 1; }));
-  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
+  EXPECT_EQ(DeviceCount(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <mutex>
 #include <thread>
 
+#include "corvex/state_file_lock.h"
+#include "device/request_id.h"
+#include "profile/temp_folder.h"
 #include "sim/keyboard_simulator.h"
 #include "sim/sim_test_reports.h"
 
@@ -48,7 +51,7 @@ int Record(service::Event* event) {
   return 1;
 }
 
-class SimulatedServiceTest : public testing::Test {
+class SimulatedServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::lock_guard<std::mutex> hold(seenLock);
@@ -193,9 +196,9 @@ TEST_F(SimulatedServiceTest, WritesAreSavedToTheStateFile) {
     service.WaitUntilIdle();
   };
   auto saved = [&](size_t offset) {
-    SimulatedService restarted;
-    restarted.UseStateFile(path.string());
-    return restarted.Keyboard().Read(Area::kKeyTables, offset, 1)[0];
+    KeyboardSimulator restarted;
+    restarted.LoadState(path.string());
+    return restarted.Read(Area::kKeyTables, offset, 1)[0];
   };
 
   send(CommandReport(7, 56, 0));
@@ -227,6 +230,31 @@ TEST_F(SimulatedServiceTest, WritesAreSavedToTheStateFile) {
   std::filesystem::remove(path);
 }
 
+// A second user of the keyboard's state file would save its own memory over the
+// first one's writes: it is refused while the first holds the file.
+TEST_F(SimulatedServiceTest, OneUserAtATimeTakesTheStateFile) {
+  using StateFile = SimulatedService::StateFile;
+  testing::TempFolder folder;
+  const std::string path = folder.File("state.bin"), leftover = folder.File("state.bin.0123abcd.new");
+  testing::WriteBytes(leftover, {1});
+  EXPECT_EQ(service.UseStateFile(path), StateFile::kMissing);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(leftover))) << "a writer that died left it";
+  EXPECT_FALSE(StateFileLock(path).Held());
+
+  SimulatedService second;
+  EXPECT_EQ(second.UseStateFile(path), StateFile::kInUse);
+  service.Keyboard().Write(Area::kLighting, 0, {7});
+  ASSERT_TRUE(service.Keyboard().SaveState(path));
+  EXPECT_EQ(service.UseStateFile(path), StateFile::kLoaded) << "its own file, taken again";
+  EXPECT_EQ(service.UseStateFile(std::string()), StateFile::kNone);
+  EXPECT_EQ(second.UseStateFile(path), StateFile::kLoaded);
+  EXPECT_EQ(second.Keyboard().Read(Area::kLighting, 0, 1)[0], 7);
+  EXPECT_EQ(second.UseStateFile(std::string()), StateFile::kNone);
+
+  testing::WriteBytes(path, {1, 2, 3});
+  EXPECT_EQ(service.UseStateFile(path), StateFile::kInvalid);
+}
+
 TEST_F(SimulatedServiceTest, ShutdownStopsDeliveryAndTheNextEventRestartsIt) {
   Read(kVendor, kCtrl);
   service.Unplug();
@@ -238,7 +266,10 @@ TEST_F(SimulatedServiceTest, ShutdownStopsDeliveryAndTheNextEventRestartsIt) {
   EXPECT_EQ(events[1].value, 1u);
 }
 
-TEST(SimulatedServiceApi, RoutesTheLibraryFunctionsToTheProcessWideService) {
+// A request id is the sum of the byte weights over the selector, the callback's
+// address (zero without one), the tag (zero without one) and the data sent.
+TEST(SimulatedServiceApi, RoutesTheLibraryFunctionsAndChecksTheirRequestIds) {
+  using device::RequestId;
   const service::ServiceApi& api = SimulatedServiceApi();
   SimulatedService& shared = TheSimulatedService();
   shared.Reset();
@@ -247,11 +278,28 @@ TEST(SimulatedServiceApi, RoutesTheLibraryFunctionsToTheProcessWideService) {
     seen.clear();
   }
   EXPECT_GT(api.Init(0), 0);
-  uint32_t handle = 0;
-  EXPECT_GT(api.RequestAsyncRead(&kVendor, Record, kCtrl, 1234, &handle), 0);
-  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, 1, nullptr), 1);
+  const uint32_t countId = RequestId().Add(kVendor).AddU32(0).AddU32(0).Value();
+  const uint32_t readId = RequestId().Add(kVendor).AddCallback(Record).AddU32(kCtrl).Value();
   const Report command = CommandReport(1, 0, 0);
-  EXPECT_GT(api.RequestWriteOne(&kVendor, nullptr, 0, command.data(), 64, 99, nullptr), 0);
+  const uint32_t writeId = RequestId().Add(kVendor).AddU32(0).AddU32(0).Add(command.data(), 64).Value();
+  const uint8_t bank[2] = {0x05, 0x03};
+  const uint32_t bankId = RequestId().Add(kBank).AddCallback(Record).AddU32(kDel).Add(bank, 2).Value();
+
+  uint32_t handle = 0;
+  EXPECT_EQ(api.RequestAsyncRead(&kVendor, Record, kCtrl, readId + 1, &handle), 0);
+  EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, countId - 1, nullptr), 0);
+  EXPECT_EQ(api.RequestWriteOne(&kVendor, nullptr, 0, command.data(), 64, readId, nullptr), 0);
+  EXPECT_EQ(api.RequestStatusWrite(&kBank, Record, kDel, bank, 2, countId, &handle), 0);
+  EXPECT_EQ(shared.Keyboard().BankReportsReceived(), 0);
+  EXPECT_EQ(shared.RequestCount(), 0);
+
+  EXPECT_GT(api.RequestAsyncRead(&kVendor, Record, kCtrl, readId, &handle), 0);
+  EXPECT_EQ(api.RequestGetDeviceCount(&kVendor, nullptr, 0, countId, nullptr), 1);
+  EXPECT_GT(api.RequestWriteOne(&kVendor, nullptr, 0, command.data(), 64, writeId, nullptr), 0);
+  uint32_t bankHandle = 0;
+  EXPECT_GT(api.RequestStatusWrite(&kBank, Record, kDel, bank, 2, bankId, &bankHandle), 0);
+  EXPECT_EQ(shared.Keyboard().BankReportsReceived(), 1);
   shared.WaitUntilIdle();
   EXPECT_EQ(api.DeleteRequestFromUnitId(handle), 1);
   EXPECT_EQ(api.DeleteRequestFromUnitId(0), 0);

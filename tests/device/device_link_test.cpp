@@ -2,9 +2,11 @@
 // against the simulated keyboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 
+#include "device/upload.h"
 #include "link_fixture.h"
 
 namespace tavrel::device::testing {
@@ -212,6 +214,131 @@ TEST_F(LinkTest, KeyboardEventCodesReachTheWindow) {
   sim::TheSimulatedService().SendEventCode(6160);
   Settle(3);
   EXPECT_EQ(window_.Calls(), (Calls{"lighting", "tray 1 0", "tray 0 0"}));
+}
+
+// Service functions that misbehave on demand, over the recording ones.
+std::atomic<bool> g_refuseSettingsReads{false};
+std::atomic<int> g_standingReadsToRefuse{0};
+std::atomic<int> g_bankWritesWithoutHandle{0};
+
+int WriteOneRefusingSettingsReads(const service::Selector* selector, void* unused, uint32_t zero,
+                                  const uint8_t* report, uint32_t length, uint32_t id, void* none) {
+  if (g_refuseSettingsReads && length > kFieldCommand && report[kFieldCommand] == kCmdReadSettings) return 0;
+  return RecordingServiceApi().RequestWriteOne(selector, unused, zero, report, length, id, none);
+}
+int AsyncReadRefusing(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
+                      uint32_t id, uint32_t* handle) {
+  if (g_standingReadsToRefuse.fetch_sub(1) > 0) return 0;
+  return RecordingServiceApi().RequestAsyncRead(selector, callback, tag, id, handle);
+}
+int BankWriteWithoutHandle(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
+                           const void* data, uint32_t length, uint32_t id, uint32_t* handle) {
+  const int result = RecordingServiceApi().RequestStatusWrite(selector, callback, tag, data, length, id, handle);
+  if (g_bankWritesWithoutHandle.fetch_sub(1) > 0) *handle = 0;
+  return result;
+}
+
+class MisbehavingServiceTest : public LinkTest {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    service::ServiceApi api = RecordingServiceApi();
+    api.RequestWriteOne = &WriteOneRefusingSettingsReads;
+    api.RequestAsyncRead = &AsyncReadRefusing;
+    api.RequestStatusWrite = &BankWriteWithoutHandle;
+    link_.reset();
+    link_ = std::make_unique<DeviceLink>(api, state_, window_, clock_);
+  }
+  void TearDown() override {
+    LinkTest::TearDown();
+    g_refuseSettingsReads = false;
+    g_standingReadsToRefuse = 0;
+    g_bankWritesWithoutHandle = 0;
+  }
+};
+
+TEST_F(MisbehavingServiceTest, UnreadableSettingsKeepThePreviousCapacityAndUploadsRefuseMacros) {
+  g_refuseSettingsReads = true;
+  state_.startHidden = true;
+  link_->Start();
+  Settle(1);
+  EXPECT_EQ(state_.mirror.macroCapacity.load(), 0u);
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141"}));  // nothing is said
+  BuildDefaultRecord(state_.record);
+  state_.activeProfile = 0;
+  ForgetServiceCalls();
+  const UploadResult upload = Upload(state_, Commands(), false);
+  EXPECT_EQ(upload.result, 0);
+  EXPECT_EQ(upload.macroFit, MacroFit::kRefuse);
+  EXPECT_TRUE(SentReports().empty());
+
+  g_refuseSettingsReads = false;
+  Keyboard().SetMacroCapacityUnits(10);
+  sim::TheSimulatedService().Unplug();
+  sim::TheSimulatedService().Plug();
+  Settle(3);
+  EXPECT_EQ(state_.mirror.macroCapacity.load(), 1280u);
+  g_refuseSettingsReads = true;
+  Keyboard().SetMacroCapacityUnits(20);
+  sim::TheSimulatedService().Unplug();
+  sim::TheSimulatedService().Plug();
+  Settle(5);
+  EXPECT_EQ(state_.mirror.macroCapacity.load(), 1280u);
+}
+
+// A refused request or one answered with handle 0 is not reported; the next
+// time the link issues it, it deletes handle 0 first.
+TEST_F(MisbehavingServiceTest, RefusedRequestsAndZeroHandlesAreReissuedAfterDeletingHandleZero) {
+  g_standingReadsToRefuse = 1;  // the consumer read
+  StartAttached();
+  g_standingReadsToRefuse = 0;
+  link_->Start();
+  Settle(2);
+  const Calls reissue = ServiceCalls();
+  ASSERT_GE(reissue.size(), 4u);
+  EXPECT_EQ(reissue[0], "delete 0");
+  EXPECT_EQ(reissue[1].rfind("read 1129270867 -> ", 0), 0u) << reissue[1];  // 'CONS'
+  EXPECT_NE(reissue[2], "delete 0");                                         // the vendor read had a handle
+
+  ForgetServiceCalls();
+  g_bankWritesWithoutHandle = 1;
+  sim::TheSimulatedService().PressBankKey();
+  sim::TheSimulatedService().PressBankKey();
+  sim::TheSimulatedService().WaitUntilIdle();
+  const Calls bank = ServiceCalls();
+  ASSERT_EQ(bank.size(), 4u);
+  EXPECT_EQ(bank[2], "delete 0");
+  EXPECT_EQ(window_.Calls(), (Calls{"bank", "bank"}));
+}
+
+TEST_F(LinkTest, TrayIconWorkersTakeTurns) {
+  StartAttached();
+  std::atomic<int> inside{0}, most{0};
+  window_.onCall = [&](const std::string& call) {
+    if (call.rfind("tray", 0) != 0) return;
+    const int now = ++inside;
+    for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    --inside;
+  };
+  for (uint16_t code : {6161, 6160, 6161}) sim::TheSimulatedService().SendEventCode(code);
+  Settle(4);
+  EXPECT_EQ(most.load(), 1);
+  Calls calls = window_.Calls();
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls, (Calls{"tray 0 0", "tray 1 0", "tray 1 0"}));
+}
+
+// Presence belongs to the vendor request; the same event on the consumer request means nothing.
+TEST_F(LinkTest, PresenceOnTheConsumerRequestIsIgnored) {
+  StartAttached();
+  const uint64_t finished = link_->WorkersFinished();
+  InjectPresence(2, kTagConsumer);  // would be an arrival of two keyboards
+  InjectPresence(0);
+  Settle(finished + 1);
+  EXPECT_EQ(state_.mirror.attachState.load(), 0);
+  EXPECT_EQ(window_.Calls(), (Calls{"close dialogs", "hide", "tray 0 128"}));
 }
 
 TEST_F(LinkTest, VendorInputWhileNobodyWaitsIsDropped) {

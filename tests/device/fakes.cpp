@@ -87,8 +87,8 @@ const service::ServiceApi& RecordingServiceApi() {
   return api;
 }
 
-int InjectPresence(uint32_t count) {
-  service::RequestDescriptor request{0x4354524C, count, nullptr, 0, nullptr};
+int InjectPresence(uint32_t count, uint32_t tag) {
+  service::RequestDescriptor request{tag, count, nullptr, 0, nullptr};
   return Inject(service::Event{service::kEventPresence, 0, &request});
 }
 

@@ -10,6 +10,7 @@
 
 #include "corvex/simulated_service.h"
 #include "device/clock.h"
+#include "device/collections.h"
 #include "device/main_window_port.h"
 #include "device/service_abi.h"
 
@@ -98,7 +99,7 @@ ServiceRecord& TheServiceRecord();
 void ForgetServiceCalls();
 const service::ServiceApi& RecordingServiceApi();
 // Hands the link's callback an event as the service would.
-int InjectPresence(uint32_t count);
+int InjectPresence(uint32_t count, uint32_t tag = kTagVendor);
 int InjectVendorInput(const uint8_t* bytes, uint32_t length);
 
 }  // namespace tavrel::device::testing

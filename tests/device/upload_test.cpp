@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "device/keymap_conversion.h"
+#include "link_fixture.h"
 #include "model/key_codes.h"
 #include "profile/store_doubles.h"
 
@@ -113,6 +115,38 @@ TEST(BuildKeyTable, LeavesPositionsWithoutAKeyAndTheTail) {
   EXPECT_EQ(table[3 * kPositionOfA], 0);
 }
 
+// The built-in map has the "=" key (usage 0x2E) at positions 54 and 105. The
+// record has one entry per key, so a remap of "=" goes to both positions; of a
+// keyboard whose two positions differ, the later position is read back, and the
+// next upload writes that to both.
+TEST(BuildKeyTable, AKeyAtTwoPositionsIsOneEntry) {
+  const KeyMap& defaults = BuiltInDefaultKeyMap();
+  const auto at = [](const KeyMap& table, int position) {
+    return std::array<uint8_t, 3>{table[3 * position], table[3 * position + 1], table[3 * position + 2]};
+  };
+  ASSERT_EQ(CodeOfMatrix(&defaults[3 * 54]), 0x00D);
+  ASSERT_EQ(CodeOfMatrix(&defaults[3 * 105]), 0x00D);
+  std::vector<KeyEntry> block(kEntriesPerBlock);
+  block[0x0D] = Entry(kKindSingleKey, 0x030);
+  const KeyMap written = device::BuildKeyTable(block.data(), defaults, {});
+  EXPECT_EQ(at(written, 54), (std::array<uint8_t, 3>{2, 2, 0x05}));
+  EXPECT_EQ(at(written, 105), (std::array<uint8_t, 3>{2, 2, 0x05}));
+
+  struct Case { uint8_t at54, at105; uint32_t readBack; } cases[] = {
+      {0x05, 0x2E, 0x030},  // only 54 changed: B
+      {0x2E, 0x06, 0x02E},  // only 105 changed: C
+      {0x05, 0x06, 0x02E},  // both: the later position, C
+  };
+  for (const Case& c : cases) {
+    KeyMap table = defaults;
+    table[3 * 54 + 2] = c.at54;
+    table[3 * 105 + 2] = c.at105;
+    device::ConvertKeyTable(table.data(), defaults, block.data());
+    EXPECT_EQ(block[0x0D].kind, kKindSingleKey);
+    EXPECT_EQ(block[0x0D].value, c.readBack) << int(c.at54) << " " << int(c.at105);
+  }
+}
+
 class UploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,7 +163,8 @@ TEST_F(UploadTest, ApplyWritesOnlyTheActiveProfile) {
   const device::UploadResult result = device::Upload(state, keyboard, false);
   EXPECT_EQ(result.result, 1);
   EXPECT_EQ(result.macroFit, MacroFit::kWithNames);
-  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 1", "End"};
+  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 1", "End",
+                                             "ReadMacroArea 16", "ReadKeyMap 1"};
   EXPECT_EQ(keyboard.log, expected);
   EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA], 3);
   EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA + 1], 0xE9);
@@ -138,26 +173,83 @@ TEST_F(UploadTest, ApplyWritesOnlyTheActiveProfile) {
 TEST_F(UploadTest, ImportWritesAllThreeProfilesInOrder) {
   const device::UploadResult result = device::Upload(state, keyboard, true);
   EXPECT_EQ(result.result, 1);
+  // What was written is read back after End.
   const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 0", "WriteKeyMap 1",
-                                             "WriteKeyMap 2", "End"};
+                                             "WriteKeyMap 2", "End", "ReadMacroArea 16", "ReadKeyMap 0",
+                                             "ReadKeyMap 1", "ReadKeyMap 2"};
   EXPECT_EQ(keyboard.log, expected);
 }
 
 TEST_F(UploadTest, ActiveProfileIsReadWhenUnknown) {
   keyboard.settings[kSettingsActiveProfile] = 2;
   device::Upload(state, keyboard, false);
-  const std::vector<std::string> expected = {"ReadSettings", "Begin", "WriteMacroArea 16", "WriteKeyMap 2", "End"};
+  const std::vector<std::string> expected = {"ReadSettings", "Begin", "WriteMacroArea 16", "WriteKeyMap 2", "End",
+                                             "ReadMacroArea 16", "ReadKeyMap 2"};
   EXPECT_EQ(keyboard.log, expected);
   EXPECT_EQ(state.activeProfile, 2);
+}
+
+TEST_F(UploadTest, WithoutAReadableActiveProfileApplyWritesNothing) {
+  keyboard.failSettingsRead = true;
+  const device::UploadResult apply = device::Upload(state, keyboard, false);
+  EXPECT_EQ(apply.result, 0);
+  EXPECT_FALSE(apply.macroFit);
+  EXPECT_EQ(keyboard.log, std::vector<std::string>{"ReadSettings"});
+  EXPECT_EQ(state.activeProfile, -1);
+  // An import writes all three profiles and needs none.
+  EXPECT_EQ(device::Upload(state, keyboard, true).result, 1);
 }
 
 TEST_F(UploadTest, OnlyTheLastKeyTableDecides) {
   keyboard.failKeyMapWritePage = 1;
   EXPECT_EQ(device::Upload(state, keyboard, true).result, 1);
   keyboard.failKeyMapWritePage = 2;
+  keyboard.log.clear();
   EXPECT_EQ(device::Upload(state, keyboard, true).result, 0);
+  EXPECT_EQ(keyboard.log.back(), "End");  // nothing is read back after a failed write
   keyboard.present = false;
   EXPECT_EQ(device::Upload(state, keyboard, true).result, 0);
+}
+
+// Only the last key table decides whether the writes were done; the read-back
+// then decides whether the keyboard holds them.
+TEST_F(UploadTest, AFailedMacroAreaWriteIsCaughtByTheReadBack) {
+  state.record.macros = {MacroWithId(1)};
+  keyboard.failMacroAreaWrite = true;
+  state.verifyUploads = false;
+  const device::UploadResult unchecked = device::Upload(state, keyboard, true);
+  EXPECT_EQ(unchecked.result, 1);
+  EXPECT_FALSE(unchecked.mismatch);
+  EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "ReadMacroArea 22"), 0);
+
+  state.verifyUploads = true;
+  const device::UploadResult checked = device::Upload(state, keyboard, true);
+  EXPECT_EQ(checked.result, 0);
+  EXPECT_EQ(checked.lastWrite, device::kDone);
+  ASSERT_TRUE(checked.mismatch);
+  EXPECT_EQ(checked.mismatch->readResult, device::kDone);
+  EXPECT_EQ(checked.mismatch->page, device::kMacroAreaPage);
+  EXPECT_EQ(checked.mismatch->offset, 0u);  // the keyboard's area is still empty: the marker differs
+}
+
+TEST_F(UploadTest, ReadBackNamesTheKeyTableAndTheFirstByteTheKeyboardDidNotTake) {
+  state.activeProfile = 1;
+  EntryAt(state.record, 1, 0x1E) = Entry(kKindSingleKey, 0x030);  // A gives B: 02 02 05
+  keyboard.keyMapByteNotTaken = 3 * kPositionOfA + 2;
+  const device::UploadResult result = device::Upload(state, keyboard, false);
+  EXPECT_EQ(result.result, 0);
+  ASSERT_TRUE(result.mismatch);
+  EXPECT_EQ(result.mismatch->page, 1);
+  EXPECT_EQ(result.mismatch->offset, size_t{3 * kPositionOfA + 2});
+}
+
+TEST_F(UploadTest, AReadBackThatFailsFailsTheUpload) {
+  keyboard.failKeyMapRead = true;
+  const device::UploadResult result = device::Upload(state, keyboard, true);
+  EXPECT_EQ(result.result, 0);
+  ASSERT_TRUE(result.mismatch);
+  EXPECT_EQ(result.mismatch->readResult, device::kNoAnswer);
+  EXPECT_EQ(result.mismatch->page, 0);
 }
 
 TEST_F(UploadTest, TooLargeForTheKeyboardWritesNothing) {
@@ -184,7 +276,7 @@ TEST_F(UploadTest, NamesAreDroppedWhenOnlyTheBareAreaFits) {
 
 TEST_F(UploadTest, UploadCopyCarriesARefreshedHeader) {
   state.record.macros = {MacroWithId(1), MacroWithId(2)};
-  state.record.strings[5] = u"x";
+  state.record.strings[5].emplace(u"x");
   device::Upload(state, keyboard, true);
   ASSERT_TRUE(state.uploadCopy.header);
   EXPECT_EQ(state.uploadCopy.header->file.macroCount, 2);
@@ -194,3 +286,29 @@ TEST_F(UploadTest, UploadCopyCarriesARefreshedHeader) {
 
 }  // namespace
 }  // namespace tavrel
+
+namespace tavrel::device::testing {
+namespace {
+
+// Over the command protocol, against a keyboard that answers writes as done but
+// keeps its bytes: only the read-back can tell.
+TEST_F(AttachedLinkTest, ReadBackFindsTheChunkTheKeyboardIgnored) {
+  BuildDefaultRecord(state_.record);
+  state_.activeProfile = 0;
+  ASSERT_EQ(Upload(state_, Commands(), false).result, 1);  // the empty macro area, the factory table
+
+  EntryAt(state_.record, 0, 0x1E) = KeyEntry{kKindSingleKey, 0, 0x030, 0, 0};  // A gives B
+  Keyboard().IgnoreWrites(3);  // the macro area and the first two key-table chunks
+  const UploadResult result = Upload(state_, Commands(), false);
+  EXPECT_EQ(result.lastWrite, kDone);
+  EXPECT_EQ(result.result, 0);
+  ASSERT_TRUE(result.mismatch);
+  EXPECT_EQ(result.mismatch->readResult, kDone);
+  EXPECT_EQ(result.mismatch->page, 0);
+  EXPECT_EQ(result.mismatch->offset, 3u * 19 + 2);  // A's usage, in the second chunk
+
+  EXPECT_EQ(Upload(state_, Commands(), false).result, 1);
+}
+
+}  // namespace
+}  // namespace tavrel::device::testing

@@ -147,6 +147,8 @@ TEST(KeyCodes, KeyCodeOfWindowMessage) {
       {0x24, LParam(0x47, true), 0x147, "the Home key"},
       {0x67, LParam(0x47, false), 0x047, "keypad 7 with NumLock on"},
       {0xA1, LParam(0x36, false), 0x036, "right Shift is taken from the scan code"},
+      {0x10, LParam(0x36, false), 0x036, "generic VK_SHIFT with right Shift's scan: the scan decides"},
+      {0x10, LParam(0x2A, false), 0x02A, "generic VK_SHIFT with left Shift's scan"},
       {0x0D, LParam(0x1C, true), 0x11C, "keypad Enter keeps its extended scan"},
       {0x41, LParam(0x00, false), 0x01E, "no scan code: the virtual key decides"},
       {0x41, LParam(0x30, false), 0x01E, "scan and VK disagree: the virtual key decides"},

@@ -110,7 +110,7 @@ TEST(ProfileFile, RecordFileRecordRoundTrip) {
   ASSERT_TRUE(WriteProfileFile(record, folder.File("r.tvp")));
 
   ProfileRecord loaded;
-  ASSERT_EQ(LoadProfileFile(folder.File("r.tvp"), loaded), 1);
+  ASSERT_EQ(LoadProfileFile(folder.File("r.tvp"), loaded).result, 1);
   EXPECT_EQ(std::memcmp(loaded.header.get(), record.header.get(), kHeaderAreaSize), 0);
   ASSERT_EQ(loaded.macros.size(), 2u);
   EXPECT_EQ(std::memcmp(loaded.macros.data(), record.macros.data(), 2 * kMacroRecordSize), 0);
@@ -129,7 +129,7 @@ TEST(ProfileFile, TextKindWithoutTextGetsNoTextBack) {
   ASSERT_TRUE(WriteProfileFile(record, folder.File("t.tvp")));
 
   ProfileRecord loaded;
-  ASSERT_EQ(LoadProfileFile(folder.File("t.tvp"), loaded), 1);
+  ASSERT_EQ(LoadProfileFile(folder.File("t.tvp"), loaded).result, 1);
   EXPECT_EQ(loaded.strings[EntryIndex(0, 0x10)], std::nullopt);
   EXPECT_EQ(EntryAt(loaded, 0, 0x10).kind, kKindText);
   EXPECT_EQ(loaded.strings[EntryIndex(0, 0x11)], u"abc");
@@ -147,31 +147,21 @@ TEST(ProfileFile, LoadedActionCountStaysWithinTheRecord) {
   ASSERT_EQ(CheckProfileFile(folder.File("a.tvp")).result, 1);
 
   ProfileRecord loaded;
-  ASSERT_EQ(LoadProfileFile(folder.File("a.tvp"), loaded), 1);
+  ASSERT_EQ(LoadProfileFile(folder.File("a.tvp"), loaded).result, 1);
   ASSERT_EQ(loaded.macros.size(), 2u);
   EXPECT_EQ(loaded.macros[0].actionCount, kMaxActions);
   EXPECT_EQ(loaded.macros[1].actionCount, 1);
 }
 
-TEST(ProfileFile, FailedWriteKeepsThePreviousFile) {
-  TempFolder folder;
-  ProfileRecord record = DefaultRecord();
-  const std::string path = folder.File("keep.tvp");
-  WriteBytes(path, {1, 2, 3});
-  std::filesystem::create_directory(std::filesystem::u8path(path + ".tmp"));  // blocks the write
-  EXPECT_FALSE(WriteProfileFile(record, path));
-  EXPECT_EQ(ReadBytes(path), (std::vector<uint8_t>{1, 2, 3}));
-  EXPECT_FALSE(WriteProfileFile(record, folder.File("missing/x.tvp")));
-}
-
-TEST(ProfileFile, WriteReplacesAnExistingFile) {
+// The safe replacement itself is tested with the file writer (tests/model).
+TEST(ProfileFile, WriteReplacesAnExistingFileAndFailsIntoAMissingFolder) {
   TempFolder folder;
   ProfileRecord record = DefaultRecord();
   const std::string path = folder.File("replace.tvp");
   WriteBytes(path, std::vector<uint8_t>(40000, 0xEE));
   ASSERT_TRUE(WriteProfileFile(record, path));
   EXPECT_EQ(ReadBytes(path).size(), 32832u);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(path + ".tmp")));
+  EXPECT_FALSE(WriteProfileFile(record, folder.File("missing/x.tvp")));
 }
 
 class ValidateTest : public ::testing::Test {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "device/upload.h"
 #include "macro/macro_area.h"
 #include "model/key_codes.h"
-#include "profile/file_io.h"
+#include "model/file_io.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_list.h"
@@ -73,7 +74,7 @@ TEST_F(StoreTest, RecordKeyboardSnapshotRecordRoundTrip) {
   ASSERT_EQ(KeyboardSnapshot(state, keyboard, texts, path), 1);
   EXPECT_EQ(CheckProfileFile(path).result, 1);
   ProfileRecord back;
-  ASSERT_EQ(LoadProfileFile(path, back), 1);
+  ASSERT_EQ(LoadProfileFile(path, back).result, 1);
   FillFileHeader(*state.record.header, 2, 0, 0);
   // Every block read from the keyboard starts from the G-key identifiers.
   for (int p = 1; p < kProfileCount; ++p) {
@@ -100,17 +101,44 @@ TEST_F(StoreTest, SnapshotOfAnUnmarkedMacroAreaHasNoMacros) {
   EXPECT_EQ(keyboard.log, reads);
 }
 
-TEST_F(StoreTest, SnapshotOfADamagedMacroAreaKeepsWhatIsIntact) {
+TEST_F(StoreTest, DamagedMacroAreaKeepsWhatIsIntactButMakesNoSnapshotFile) {
   std::vector<MacroRecord> macros = {NamedMacro(u"a", 1, {{0, 0x01E, 0}}), NamedMacro(u"b", 2, {{0, 0x01E, 1}})};
   const uint32_t size = ComputeMacroAreaSizes(macros).withNames;
   keyboard.macroArea = EncodeMacroArea(macros, size, true);
   keyboard.macroArea[2] = uint8_t(size - 2);  // the area claims to end inside the second block
+  ProfileRecord read;
+  EXPECT_EQ(ReadKeyboard(state, keyboard, texts, read), KeyboardRead::kMacrosUnreadable);
+  ASSERT_EQ(read.macros.size(), 1u);
+  EXPECT_EQ(std::u16string(read.macros[0].name), u"a");
   const std::string path = folder.File("snap.tvp");
-  ASSERT_EQ(KeyboardSnapshot(state, keyboard, texts, path), 1);
-  ProfileRecord back;
-  ASSERT_EQ(LoadProfileFile(path, back), 1);
-  ASSERT_EQ(back.macros.size(), 1u);
-  EXPECT_EQ(std::u16string(back.macros[0].name), u"a");
+  EXPECT_EQ(KeyboardSnapshot(state, keyboard, texts, path), kSnapshotMacrosUnreadable);
+  EXPECT_FALSE(FileExists(path));
+}
+
+// A damaged length field must not cost the user the key tables that were read:
+// before, the whole snapshot was refused and the next Apply wrote the factory map.
+TEST_F(StoreTest, UnreadableMacroAreaKeepsTheKeyTablesAndTheCache) {
+  keyboard.settings[kSettingsActiveProfile] = 1;
+  keyboard.keyMaps[1][3 * 19 + 2] = 0x05;  // A gives B on profile 1
+  const std::vector<MacroRecord> macros = {NamedMacro(u"a", 1, {{0, 0x01E, 0}})};
+  keyboard.macroArea = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withNames, true);
+  keyboard.macroArea[2] = keyboard.macroArea[3] = 0xFF;  // length 0xFFFF
+  EnsureProfileFolder(folder.Path());
+  ProfileRecord cached = DefaultRecord();
+  cached.macros = macros;
+  ASSERT_TRUE(WriteProfileFile(cached, store.CachePath()));
+  const std::vector<uint8_t> cacheBefore = ReadBytes(store.CachePath());
+
+  store.ReloadFromKeyboard(false);
+  EXPECT_EQ(EntryAt(state.record, 1, 0x1E).kind, kKindSingleKey);
+  EXPECT_EQ(EntryAt(state.record, 1, 0x1E).value, 0x030u);
+  EXPECT_EQ(state.record.MacroCount(), 0);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_MACROS_UNREADABLE"});
+  EXPECT_EQ(ReadBytes(store.CachePath()), cacheBefore);
+
+  const KeyMap keyTableBefore = keyboard.keyMaps[1];
+  EXPECT_EQ(store.Apply().upload.result, 1);
+  EXPECT_EQ(keyboard.keyMaps[1], keyTableBefore);
 }
 
 TEST_F(StoreTest, SnapshotFailsWithoutAKeyboardAndLeavesTheFile) {
@@ -147,6 +175,98 @@ TEST_F(StoreTest, ReloadTakesTheKeyboardIntoTheCacheAndTheRecord) {
   EXPECT_EQ(ReadBytes(store.CachePath()).size(), 32832u);
   EXPECT_EQ(ui.refreshedProfiles, std::vector<int>{2});
   EXPECT_TRUE(ui.modified);  // quiet: the modified flag is left alone
+}
+
+TEST_F(StoreTest, ReadingTheKeyboardThroughItsFaults) {
+  std::vector<MacroRecord> macros = {NamedMacro(u"a", 1, {{0, 0x01E, 0}})};
+  const std::vector<uint8_t> area = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withNames, true);
+  const std::vector<std::string> allRead = {"ReadSettings", "ReadKeyMap 0", "ReadKeyMap 1", "ReadKeyMap 2",
+                                            "ReadMacroArea 16", "ReadMacroArea 28"};
+  struct Case {
+    const char* what;
+    void (*fault)(FakeKeyboard&);
+    KeyboardRead read;
+    size_t commands;  // how far down allRead the reads got
+    size_t macros;
+  } cases[] = {
+      {"active profile 3 is taken as a profile", [](FakeKeyboard& k) { k.settings[kSettingsActiveProfile] = 3; },
+       KeyboardRead::kComplete, 6, 1},
+      {"active profile 4 is not", [](FakeKeyboard& k) { k.settings[kSettingsActiveProfile] = 4; },
+       KeyboardRead::kUnreadable, 1, 0},
+      {"a key table cannot be read", [](FakeKeyboard& k) { k.failKeyMapRead = true; }, KeyboardRead::kUnreadable, 2, 0},
+      {"the area after its header cannot be read", [](FakeKeyboard& k) { k.failAreaReadsAfterHeader = true; },
+       KeyboardRead::kMacrosUnreadable, 6, 0},
+  };
+  for (const Case& c : cases) {
+    FakeKeyboard faulty;
+    faulty.macroArea = area;
+    faulty.keyMaps[2][3 * 19 + 2] = 0x05;  // A gives B on profile 2
+    c.fault(faulty);
+    state.activeProfile = -1;
+    ProfileRecord read = DefaultRecord();
+    EXPECT_EQ(ReadKeyboard(state, faulty, texts, read), c.read) << c.what;
+    EXPECT_EQ(faulty.log, std::vector<std::string>(allRead.begin(), allRead.begin() + c.commands)) << c.what;
+    EXPECT_EQ(read.MacroCount(), c.macros) << c.what;
+    EXPECT_EQ(EntryAt(read, 2, 0x1E).value, c.read == KeyboardRead::kUnreadable ? 0u : 0x030u) << c.what;
+  }
+}
+
+TEST_F(StoreTest, ReloadThatCannotReadAKeyTableGivesTheDefaultRecordAndKeepsTheCache) {
+  EnsureProfileFolder(folder.Path());
+  WriteBytes(store.CachePath(), {1, 2});
+  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;
+  keyboard.failKeyMapRead = true;
+  store.ReloadFromKeyboard(false);
+  EXPECT_TRUE(SameHeaderAreas(*state.record.header, *DefaultRecord().header));
+  EXPECT_EQ(ReadBytes(store.CachePath()), (std::vector<uint8_t>{1, 2}));
+}
+
+// The keyboard was read, but the cache cannot be written: the record still
+// holds what the keyboard holds, so no later Apply writes anything else there.
+TEST_F(StoreTest, ReloadThatCannotWriteTheCacheStillTakesTheKeyboard) {
+  keyboard.keyMaps[0][3 * 19 + 2] = 0x05;
+  EnsureProfileFolder(folder.Path());
+  std::filesystem::create_directories(std::filesystem::u8path(store.CachePath()));  // a folder in its place
+  store.ReloadFromKeyboard(false);
+  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).value, 0x030u);
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(store.CachePath())));
+  EXPECT_FALSE(ui.modified);
+}
+
+// A writer killed between its temporary and the rename leaves the temporary;
+// the next reload, the program's start, removes it and nothing else.
+TEST_F(StoreTest, ReloadRemovesLeftoverTemporariesOfTheCache) {
+  EnsureProfileFolder(folder.Path());
+  const std::string leftover = store.CachePath() + ".00ff00ff00ff00ff.new", other = store.CachePath() + ".tmp";
+  WriteBytes(leftover, {1});
+  WriteBytes(other, {2});
+  store.ReloadFromKeyboard(true);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(leftover)));
+  EXPECT_EQ(ReadBytes(other), std::vector<uint8_t>{2});
+}
+
+TEST_F(StoreTest, ApplySavesTheCacheAndUploadsTheActiveProfile) {
+  state.activeProfile = 2;
+  EntryAt(state.record, 2, 0x1E) = {kKindSingleKey, 0, 0x030, 0, 0};
+  // Without a cache file nothing is written there and Apply is not done: the
+  // window stays modified and says why.
+  const ApplyOutcome missing = store.Apply();
+  EXPECT_FALSE(missing.saved);
+  EXPECT_EQ(missing.upload.result, 1);
+  EXPECT_FALSE(missing.Done());
+  EXPECT_FALSE(FileExists(store.CachePath()));
+  EXPECT_NE(ApplyFailureText(missing, store.CachePath(), texts).find(u"MAIN_APPLY_CACHE_FAILED"), std::u16string::npos);
+
+  EnsureProfileFolder(folder.Path());
+  WriteBytes(store.CachePath(), {});
+  keyboard.log.clear();
+  EXPECT_TRUE(store.Apply().Done());
+  ProfileRecord cached;
+  ASSERT_EQ(LoadProfileFile(store.CachePath(), cached).result, 1);
+  EXPECT_EQ(EntryAt(cached, 2, 0x1E).value, 0x030u);
+  EXPECT_EQ(keyboard.keyMaps[2][3 * 19 + 2], 0x05);
+  EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "WriteKeyMap 2"), 1);
+  EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "WriteKeyMap 0"), 0);
 }
 
 TEST_F(StoreTest, SaveToCacheOnlyWhenTheCacheExists) {
@@ -223,6 +343,65 @@ TEST_F(StoreTest, SwitchWithChangesDiscardsThemOnNo) {
   EXPECT_EQ(state.activeProfile, 1);
 }
 
+// A second switch asked for while the first one's question shows skips the
+// question and switches; the first then goes on with its answer.
+TEST_F(StoreTest, ASwitchWhileThePromptShowsSkipsThePrompt) {
+  class AskingUi : public RecordingUi {
+   public:
+    bool AskYesNo(std::string_view key, const std::u16string& text) override {
+      RecordingUi::AskYesNo(key, text);
+      inner = store->SwitchProfile(2);
+      return false;
+    }
+    ProfileStore* store = nullptr;
+    int inner = -1;
+  } asking;
+  ProfileStore promptStore{state, keyboard, texts, asking, folder.Path()};
+  asking.store = &promptStore;
+  asking.unsaved = true;
+  EnsureProfileFolder(folder.Path());
+  ASSERT_TRUE(WriteProfileFile(state.record, store.CachePath()));
+  state.activeProfile = 0;
+
+  EXPECT_EQ(promptStore.SwitchProfile(1), 1);
+  EXPECT_EQ(asking.questions.size(), 1u);
+  EXPECT_EQ(asking.inner, 1);
+  EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "WriteSettings"), 2);  // to 2, then to 1
+  EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 1);
+  EXPECT_FALSE(asking.modified);
+}
+
+TEST_F(StoreTest, ANegativeIndexSwitchesNothingButTheStepsStillRun) {
+  keyboard.settings[kSettingsActiveProfile] = 2;
+  state.activeProfile = 2;
+  EXPECT_EQ(store.SwitchProfile(-1), 1);
+  EXPECT_EQ(ui.quietSwitches, std::vector<int>{-1});
+  ui.unsaved = true;
+  ui.answerYes = true;
+  EXPECT_EQ(store.SwitchProfile(-1), 1);
+  EXPECT_EQ(ui.applies, 1);
+  EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "WriteSettings"), 0);
+  EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 2);
+  EXPECT_EQ(ui.refreshedProfiles, (std::vector<int>{2, 2}));
+  EXPECT_EQ(ui.captionRefreshes, 2);
+}
+
+// "No" discards the changes by reloading the cache, which mirrors the active
+// profile's keyboard; while that profile is unknown the record is left alone.
+TEST_F(StoreTest, NoWithAnUnknownActiveProfileLeavesTheRecord) {
+  ProfileRecord cached = DefaultRecord();
+  EntryAt(cached, 0, 0x1E).kind = kKindDisabled;
+  EnsureProfileFolder(folder.Path());
+  ASSERT_TRUE(WriteProfileFile(cached, store.CachePath()));
+  state.activeProfile = -1;
+  EntryAt(state.record, 0, 0x1E).kind = kKindMacroStop;
+  ui.unsaved = true;
+  EXPECT_EQ(store.SwitchProfile(1), 1);
+  EXPECT_FALSE(ui.modified);
+  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindMacroStop);
+  EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 1);
+}
+
 TEST_F(StoreTest, ImportValidatesLoadsSavesAndUploadsEverything) {
   ProfileRecord file = DefaultRecord();
   EntryAt(file, 1, 0x1E) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
@@ -261,6 +440,34 @@ TEST_F(StoreTest, ImportOfAFileThatCannotBeLoadedKeepsTheRecord) {
   EXPECT_TRUE(ui.modified);
 }
 
+// Key codes and macro ids are 16-bit: a file with a larger value was not written
+// by the program, and the keyboard would get another key than the file names.
+TEST_F(StoreTest, ImportRefusesKeyCodesAndMacroIdsAbove16Bits) {
+  struct Case { KeyEntry entry; const char* what; } cases[] = {
+      {{kKindSingleKey, 0, 0x1001E, 0, 0}, "key code 0x1001E (A, cut to 16 bits)"},
+      {{kKindMacro, 0, 0x10001, 0, 0}, "macro id 0x10001"},
+  };
+  for (const Case& c : cases) {
+    ProfileRecord file = DefaultRecord();
+    file.macros = {NamedMacro(u"m", 1, {})};
+    EntryAt(file, 0, 0x30) = c.entry;
+    const std::string path = folder.File("big.tvp");
+    ASSERT_TRUE(WriteProfileFile(file, path));
+    keyboard.log.clear();
+    EXPECT_EQ(store.Import(path), ProfileStore::kImportRefused) << c.what;
+    EXPECT_TRUE(keyboard.log.empty()) << c.what;
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    ProfileRecord loaded;
+    EXPECT_EQ(LoadProfileBytes(bytes.data(), bytes.size(), loaded), 0) << c.what;
+  }
+  // Kinds whose value is no key code or id keep their full value.
+  ProfileRecord file = DefaultRecord();
+  EntryAt(file, 0, 0x30) = {kKindFunction, 0, 0x10003, 0, 0};
+  ASSERT_TRUE(WriteProfileFile(file, folder.File("function.tvp")));
+  EXPECT_NE(store.Import(folder.File("function.tvp")), ProfileStore::kImportRefused);
+  EXPECT_EQ(EntryAt(state.record, 0, 0x30).value, 0x10003u);
+}
+
 TEST_F(StoreTest, ImportThatTheKeyboardDoesNotTakeStaysModified) {
   ProfileRecord file = DefaultRecord();
   EntryAt(file, 2, 0x1E).kind = kKindDisabled;
@@ -290,10 +497,11 @@ TEST_F(StoreTest, ProfileCaptionNamesTheCacheFileOfTheActiveProfile) {
 
 TEST(ApplyFailure, SaysWhatFailedAndWhy) {
   testing::FakeTexts texts;
-  auto outcome = [](bool saved, int result, int lastWrite, std::optional<MacroFit> fit = MacroFit::kWithNames) {
+  auto outcome = [](bool saved, int result, int lastWrite, std::optional<MacroFit> fit = MacroFit::kWithNames,
+                    std::optional<device::UploadMismatch> mismatch = std::nullopt) {
     ApplyOutcome o;
     o.saved = saved;
-    o.upload = {result, fit, lastWrite};
+    o.upload = {result, fit, lastWrite, mismatch};
     return o;
   };
   struct Case {
@@ -308,6 +516,14 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
       {outcome(true, 0, device::kStatusFF), u"MAIN_APPLY_FAILED\nMAIN_APPLY_KEYBOARD_ERROR-102\nMAIN_APPLY_CHANGES_KEPT"},
       {outcome(false, 0, device::kNoAnswer, std::nullopt),
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_CACHE_FAILEDC:\\cache.tvp\nMAIN_APPLY_NO_ANSWER\nMAIN_APPLY_CHANGES_KEPT"},
+      // The writes were answered, but the keyboard read back holds something else.
+      {outcome(true, 0, device::kDone, MacroFit::kWithNames, device::UploadMismatch{device::kDone, 1, 59}),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_KEYS2@59\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(true, 0, device::kDone, MacroFit::kWithNames,
+               device::UploadMismatch{device::kDone, device::kMacroAreaPage, 0}),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_MACROS@0\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(true, 0, device::kDone, MacroFit::kWithNames, device::UploadMismatch{device::kNoAnswer, 0, 0}),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_UNREADABLE-2\nMAIN_APPLY_CHANGES_KEPT"},
   };
   for (const Case& c : cases) EXPECT_EQ(ApplyFailureText(c.outcome, "C:\\cache.tvp", texts), c.text);
 }
@@ -337,7 +553,7 @@ TEST_F(StoreTest, SpaceMessageComesAfterTheWrites) {
   EXPECT_EQ(tightStore.Upload(true).result, 1);
   ASSERT_EQ(orderUi.messages, std::vector<std::string>{"EXTRA_PROFILE_SPACE_TIGHT"});
   EXPECT_EQ(orderUi.commandsBefore[0], keyboard.log.size());
-  EXPECT_EQ(keyboard.log.back(), "End");
+  EXPECT_NE(std::find(keyboard.log.begin(), keyboard.log.end(), "End"), keyboard.log.end());
   EXPECT_EQ(keyboard.log[1], "WriteMacroArea 62");
 }
 

@@ -23,6 +23,9 @@ class FakeTexts : public TextSource {
     if (key == "PROFILE_FORMAT_ERROR") return u"Not a profile: %s";
     if (key == "MAIN_APPLY_CACHE_FAILED") return u"MAIN_APPLY_CACHE_FAILED%s";
     if (key == "MAIN_APPLY_KEYBOARD_ERROR") return u"MAIN_APPLY_KEYBOARD_ERROR%d";
+    if (key == "MAIN_APPLY_VERIFY_UNREADABLE") return u"MAIN_APPLY_VERIFY_UNREADABLE%d";
+    if (key == "MAIN_APPLY_VERIFY_MACROS") return u"MAIN_APPLY_VERIFY_MACROS@%d";
+    if (key == "MAIN_APPLY_VERIFY_KEYS") return u"MAIN_APPLY_VERIFY_KEYS%d@%d";
     return Utf16FromUtf8(std::string(key));
   }
 };
@@ -76,6 +79,7 @@ class FakeKeyboard : public device::KeyboardCommands {
   int WriteLighting(const uint8_t*, int, int) override { return Log("WriteLighting"); }
   int ReadKeyMap(uint8_t* out, int page) override {
     if (!present || page > 2) return Log("ReadKeyMap " + std::to_string(page), 0);
+    if (failKeyMapRead) return Log("ReadKeyMap " + std::to_string(page), device::kNoAnswer);
     std::copy(keyMaps[page].begin(), keyMaps[page].end(), out);
     return Log("ReadKeyMap " + std::to_string(page));
   }
@@ -83,18 +87,25 @@ class FakeKeyboard : public device::KeyboardCommands {
     const std::string name = "WriteKeyMap " + std::to_string(page);
     if (!present || page > 2) return Log(name, 0);
     if (page == failKeyMapWritePage) return Log(name, device::kNoAnswer);
+    const uint8_t kept = keyMapByteNotTaken >= 0 ? keyMaps[page][keyMapByteNotTaken] : 0;
     std::copy(in, in + kKeyMapBytes, keyMaps[page].begin());
+    if (keyMapByteNotTaken >= 0) keyMaps[page][keyMapByteNotTaken] = kept;
     return Log(name);
   }
   int ReadMacroArea(uint8_t* out, int count) override {
     const std::string name = "ReadMacroArea " + std::to_string(count);
     if (!present) return Log(name, 0);
+    // As the keyboard: a 56-byte chunk starting past the macro capacity is refused.
+    const int capacity = settings[kSettingsMacroCapacity] * 128;
+    if (count > 0 && (count - 1) / 56 * 56 >= capacity) return Log(name, device::kStatusFF);
+    if (failAreaReadsAfterHeader && count > 16) return Log(name, device::kNoAnswer);
     for (int i = 0; i < count; ++i) out[i] = size_t(i) < macroArea.size() ? macroArea[i] : 0;
     return Log(name);
   }
   int WriteMacroArea(const uint8_t* in, int count) override {
     const std::string name = "WriteMacroArea " + std::to_string(count);
     if (!present) return Log(name, 0);
+    if (failMacroAreaWrite) return Log(name, device::kNoAnswer);
     macroArea.assign(in, in + count);
     return Log(name);
   }
@@ -109,6 +120,10 @@ class FakeKeyboard : public device::KeyboardCommands {
   bool failSettingsRead = false;
   bool failSettingsWrite = false;
   int failKeyMapWritePage = -1;
+  bool failMacroAreaWrite = false;
+  bool failKeyMapRead = false;
+  bool failAreaReadsAfterHeader = false;  // macro-area reads longer than its 16-byte header
+  int keyMapByteNotTaken = -1;  // a key-table write answers done but leaves this byte
   SettingsBlock settings{};
   std::array<KeyMap, 3> keyMaps;
   std::vector<uint8_t> macroArea;

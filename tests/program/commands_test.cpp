@@ -16,6 +16,7 @@
 #include "model/profile_record.h"
 #include "profile/profile_file.h"
 #include "program_driver.h"
+#include "program_probes.h"
 
 namespace tavrel::test {
 namespace {
@@ -26,78 +27,6 @@ constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075;
 constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777;
 constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
-
-// One command report of the wire log: its command, offset and data.
-struct Report {
-  bool sent;
-  uint8_t command;
-  int length;
-  int offset;
-  std::vector<uint8_t> data;
-};
-
-std::vector<Report> Reports(const std::vector<std::string>& log) {
-  std::vector<Report> reports;
-  for (const std::string& line : log) {
-    const bool sent = line.rfind("-> vendor ", 0) == 0;
-    if (!sent && line.rfind("<- vendor ", 0) != 0) continue;
-    std::istringstream in(line.substr(10));
-    std::vector<uint8_t> bytes;
-    for (std::string hex; in >> hex;) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
-    if (bytes.size() < 8) continue;
-    Report report{sent, bytes[3], bytes[4], bytes[5] | (bytes[6] << 8), {}};
-    report.data.assign(bytes.begin() + 8, bytes.begin() + 8 + std::min<size_t>(report.length, bytes.size() - 8));
-    reports.push_back(report);
-  }
-  return reports;
-}
-
-// The bytes of one command's reports laid out by their offsets.
-std::vector<uint8_t> Image(const std::vector<Report>& reports, bool sent, uint8_t command, size_t size) {
-  std::vector<uint8_t> image(size, 0xEE);
-  for (const Report& r : reports) {
-    if (r.sent != sent || r.command != command) continue;
-    for (size_t i = 0; i < r.data.size() && r.offset + i < size; ++i) image[r.offset + i] = r.data[i];
-  }
-  return image;
-}
-
-std::vector<uint8_t> SentCommands(const std::vector<Report>& reports) {
-  std::vector<uint8_t> commands;
-  for (const Report& r : reports) {
-    if (r.sent && (commands.empty() || commands.back() != r.command)) commands.push_back(r.command);
-  }
-  return commands;
-}
-
-std::wstring Text(const char* key) {
-  wchar_t text[512] = {};
-  const std::wstring file = ProgramDriver::BinFolder() + L"Lang0409.ini";
-  GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, file.c_str());
-  return text;
-}
-
-std::wstring MessageText(HWND box) {
-  wchar_t text[1024] = {};
-  GetDlgItemTextW(box, 0xFFFF, text, 1024);
-  return text;
-}
-
-bool Poll(const std::function<bool()>& done, DWORD timeoutMs = 15000) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
-std::string Utf8(const std::wstring& text) {
-  std::string out(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
-  out.pop_back();
-  return out;
-}
 
 std::vector<uint8_t> FileBytes(const std::wstring& path) {
   std::ifstream in(std::filesystem::path(path), std::ios::binary);
@@ -148,14 +77,11 @@ class CommandsTest : public testing::Test {
   void Restore(const std::wstring& path) {
     Command(kRestore);
     ChooseFile(path);
-    ASSERT_TRUE(WaitForKeyboard(kEnd));
+    ASSERT_TRUE(WaitForKeyboard());
   }
 
-  bool WaitForKeyboard(uint8_t command) {
-    return Poll([&] {
-      const auto commands = SentCommands(Reports(driver_.WireLog()));
-      return !commands.empty() && commands.back() == command;
-    });
+  bool WaitForKeyboard() {
+    return WaitForUpload([&] { return driver_.WireLog(); });
   }
 
   // The texts of the message boxes shown, answering each with OK.
@@ -201,8 +127,11 @@ TEST_F(CommandsTest, RestoreUploadsInOrderAndBackupRestoresTheSameKeyboard) {
     EntryAt(r, 1, 0x30).kind = kKindDisabled;
   });
   Restore(changed);
-  EXPECT_EQ(SentCommands(Reports(driver_.WireLog())),
-            (std::vector<uint8_t>{kBegin, kWriteMacroArea, kWriteKeyMap, kEnd}));
+  const std::vector<uint8_t> commands = SentCommands(Reports(driver_.WireLog()));
+  ASSERT_GE(commands.size(), 4u);
+  EXPECT_EQ(std::vector<uint8_t>(commands.begin(), commands.begin() + 4),
+            (std::vector<uint8_t>{kBegin, kWriteMacroArea, kWriteKeyMap, kEnd}))
+      << "the upload's writes, in order (a read-back may follow)";
   const std::vector<uint8_t> tables = KeyTablesWritten();
   EXPECT_EQ(std::count(tables.begin(), tables.end(), 0xEE), 0) << "all three key tables were written";
   EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
@@ -235,7 +164,7 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   ChooseFile(junk);
   std::vector<std::wstring> messages = DismissMessages();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), Text("MAIN_PROMPT_INPORT"));
+  EXPECT_EQ(messages.back(), LanguageText("MAIN_PROMPT_INPORT"));
 
   // A header that passes the check but promises a macro the file does not hold.
   ProfileRecord record;
@@ -248,7 +177,7 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   ChooseFile(cut);
   messages = DismissMessages();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), Text("MAIN_PROMPT_INPORT"));
+  EXPECT_EQ(messages.back(), LanguageText("MAIN_PROMPT_INPORT"));
   EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "the keyboard was left alone";
 
   // The record is still the one restored before: its backup is that file again.
@@ -269,14 +198,14 @@ TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
   ChooseFile(changed);
   const std::vector<std::wstring> messages = DismissMessages();
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back().rfind(Text("MAIN_APPLY_FAILED"), 0), 0u) << "the user is told what failed";
+  EXPECT_EQ(messages.back().rfind(LanguageText("MAIN_APPLY_FAILED"), 0), 0u) << "the user is told what failed";
   EXPECT_TRUE(ApplyEnabled()) << "the changes are still to be applied";
 
   driver_.Keyboard("fault clear");
   driver_.Keyboard("log clear");
   Command(IDOK);
   EXPECT_TRUE(ProgramDriver::WaitVisible(window_, false)) << "OK hides the window";
-  EXPECT_TRUE(WaitForKeyboard(kEnd)) << "OK applied first";
+  EXPECT_TRUE(WaitForKeyboard()) << "OK applied first";
   const std::vector<uint8_t> tables = KeyTablesWritten();
   EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
   EXPECT_FALSE(ApplyEnabled());
@@ -292,7 +221,7 @@ TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
   Command(kReset);
   HWND question = driver_.MessageBoxOf(*copy_);
   ASSERT_NE(question, nullptr);
-  EXPECT_EQ(MessageText(question), Text("MAIN_PROMPT_DEFAULT"));
+  EXPECT_EQ(MessageText(question), LanguageText("MAIN_PROMPT_DEFAULT"));
   EXPECT_TRUE(GetWindowLongW(GetDlgItem(question, IDNO), GWL_STYLE) & BS_DEFPUSHBUTTON) << "No is the default";
   PostMessageW(question, WM_COMMAND, IDNO, 0);
   ASSERT_TRUE(ProgramDriver::WaitVisible(question, false));
@@ -303,7 +232,7 @@ TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
   question = driver_.MessageBoxOf(*copy_);
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDYES, 0);
-  ASSERT_TRUE(WaitForKeyboard(kEnd));
+  ASSERT_TRUE(WaitForKeyboard());
   const std::vector<uint8_t> tables = KeyTablesWritten();
   EXPECT_EQ(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
   EXPECT_FALSE(ApplyEnabled());
@@ -382,7 +311,7 @@ TEST_F(CommandsTest, OneAboutBoxAtATime) {
   ASSERT_NE(about, nullptr);
   wchar_t title[256] = {};
   GetWindowTextW(about, title, 256);
-  EXPECT_EQ(std::wstring(title), Text("LANG_ABOUT_TITLE"));
+  EXPECT_EQ(std::wstring(title), LanguageText("LANG_ABOUT_TITLE"));
   int boxes = 0;
   for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
     DWORD owner = 0;
@@ -399,60 +328,17 @@ TEST_F(CommandsTest, OneAboutBoxAtATime) {
   EXPECT_TRUE(ProgramDriver::WaitVisible(about, false));
 }
 
-// The tooltip text a button's tool has, read from inside the program.
-std::wstring TooltipOf(HANDLE process, DWORD processId, HWND button) {
-  struct Walk {
-    DWORD processId;
-    std::vector<HWND> tips;
-  } walk{processId, {}};
-  EnumWindows(
-      [](HWND w, LPARAM context) -> BOOL {
-        auto* walk = reinterpret_cast<Walk*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        wchar_t name[32] = {};
-        GetClassNameW(w, name, 32);
-        if (owner == walk->processId && std::wstring(name) == TOOLTIPS_CLASSW) walk->tips.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&walk));
-  constexpr size_t kChars = 512;
-  auto* remote = static_cast<uint8_t*>(
-      VirtualAllocEx(process, nullptr, sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
-  if (!remote) return L"";
-  std::wstring found;
-  for (HWND tip : walk.tips) {
-    TTTOOLINFOW tool{};
-    tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.hwnd = button;
-    tool.uId = 1;
-    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof tool);
-    wchar_t text[kChars] = {};
-    WriteProcessMemory(process, remote, &tool, sizeof tool, nullptr);
-    WriteProcessMemory(process, remote + sizeof tool, text, sizeof text, nullptr);
-    SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process, remote + sizeof tool, text, sizeof text, nullptr);
-    text[kChars - 1] = 0;
-    if (text[0]) {
-      found = text;
-      break;
-    }
-  }
-  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-  return found;
-}
-
 TEST_F(CommandsTest, AKeysTooltipNamesItsAssignment) {
   Restore(ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
     EntryAt(r, 0, 0x1E) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
   }));
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
-  const std::wstring assigned = TooltipOf(copy_->process.hProcess, copy_->process.dwProcessId,
+  const std::wstring assigned = TooltipOf(copy_->process,
                                           GetDlgItem(window_, kKeyA));
-  const std::wstring plain = TooltipOf(copy_->process.hProcess, copy_->process.dwProcessId,
+  const std::wstring plain = TooltipOf(copy_->process,
                                        GetDlgItem(window_, kKeyB));
   EXPECT_EQ(plain, L"B") << "an unassigned key shows its name alone";
-  EXPECT_EQ(assigned.rfind(L"A" + Text("KEY_PROMPT_SET") + Text("KEY_PROMPT_SINGLE"), 0), 0u) << assigned;
+  EXPECT_EQ(assigned.rfind(L"A" + LanguageText("KEY_PROMPT_SET") + LanguageText("KEY_PROMPT_SINGLE"), 0), 0u) << assigned;
   EXPECT_EQ(assigned.back(), L')') << assigned;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gdiplus.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 
 #include "win_support/keyboard_tool.h"
@@ -47,6 +50,49 @@ HWND PollForWindow(DWORD processId, bool wantMarker, DWORD timeoutMs, const wcha
     Sleep(50);
   } while (GetTickCount() - start < timeoutMs);
   return nullptr;
+}
+
+// The colours of a width x height surface after `draw` painted on it.
+std::vector<uint32_t> Paint(int width, int height, const std::function<void(HDC)>& draw) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP surface = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::vector<uint32_t> colours;
+  if (surface) {
+    HGDIOBJ old = SelectObject(memory, surface);
+    draw(memory);
+    GdiFlush();
+    const auto* first = static_cast<const uint32_t*>(bits);
+    colours.assign(first, first + width * height);
+    for (uint32_t& colour : colours) colour &= 0xFFFFFF;  // the alpha byte is no colour
+    SelectObject(memory, old);
+    DeleteObject(surface);
+  }
+  DeleteDC(memory);
+  return colours;
+}
+
+// Whether `part` (side x side) appears anywhere in `whole` (width x height).
+bool Contains(const std::vector<uint32_t>& whole, int width, int height, const std::vector<uint32_t>& part,
+              int side) {
+  for (int top = 0; top + side <= height; ++top) {
+    for (int left = 0; left + side <= width; ++left) {
+      bool same = true;
+      for (int y = 0; y < side && same; ++y) {
+        same = std::equal(part.begin() + y * side, part.begin() + (y + 1) * side,
+                          whole.begin() + (top + y) * width + left);
+      }
+      if (same) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -134,6 +180,39 @@ POINT ProgramDriver::FirstTrayIcon(HWND tray) {
   return {area.left + 11, area.top + 31};
 }
 
+bool ProgramDriver::WaitForTrayIcon(int iconId, DWORD timeoutMs) {
+  // The tray draws the icon the program handed over at the small icon size;
+  // the program's icons are opaque, so the background does not show through.
+  const int side = GetSystemMetrics(SM_CXSMICON);
+  std::vector<uint32_t> icon;
+  if (HMODULE program = LoadLibraryExW((BinFolder() + L"Tavrel.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+    if (auto picture = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(iconId), IMAGE_ICON, side, side, 0))) {
+      icon = Paint(side, side, [&](HDC dc) { DrawIconEx(dc, 0, 0, picture, side, side, 0, nullptr, DI_NORMAL); });
+      DestroyIcon(picture);
+    }
+    FreeLibrary(program);
+  }
+  if (icon.empty()) return false;
+  const DWORD start = GetTickCount();
+  do {
+    if (HWND tray = TrayWindow(0)) {
+      // The first icon sits in the top left corner of the client area, within
+      // a small border; a second icon would lie beyond it.
+      POINT origin{0, 0};
+      ClientToScreen(tray, &origin);
+      const int corner = side + side / 2;
+      const std::vector<uint32_t> shown = Paint(corner, corner, [&](HDC dc) {
+        HDC screen = GetDC(nullptr);
+        BitBlt(dc, 0, 0, corner, corner, screen, origin.x, origin.y, SRCCOPY);
+        ReleaseDC(nullptr, screen);
+      });
+      if (Contains(shown, corner, corner, icon, side)) return true;
+    }
+    Sleep(50);
+  } while (GetTickCount() - start < timeoutMs);
+  return false;
+}
+
 void ProgramDriver::Mouse(POINT at, DWORD buttonFlags) {
   INPUT input{};
   input.type = INPUT_MOUSE;
@@ -187,15 +266,6 @@ std::vector<std::string> ProgramDriver::WireLog() const {
     if (line.rfind("->", 0) == 0 || line.rfind("<-", 0) == 0) lines.push_back(line);
   }
   return lines;
-}
-
-bool ProgramDriver::WaitForWireLog(size_t lines, DWORD timeoutMs) const {
-  const DWORD start = GetTickCount();
-  do {
-    if (WireLog().size() >= lines) return true;
-    Sleep(100);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
 }
 
 bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {

@@ -44,6 +44,10 @@ class ProgramDriver {
   static HWND TrayWindow(DWORD timeoutMs = 15000);
   // Where the first icon of that window sits on the screen.
   static POINT FirstTrayIcon(HWND tray);
+  // Polls until that window shows the icon resource `iconId` of Tavrel.exe:
+  // how the program shows that it has taken in the keyboard's arrival
+  // (IDI_CONNECTED) or removal (IDR_MAINFRAME). False on timeout.
+  static bool WaitForTrayIcon(int iconId, DWORD timeoutMs = 15000);
   // Real user input: moves the mouse to `at` with the button flags
   // (MOUSEEVENTF_RIGHTDOWN, ...), and a key pressed and released.
   static void Mouse(POINT at, DWORD buttonFlags = 0);
@@ -53,8 +57,6 @@ class ProgramDriver {
   std::string Keyboard(const std::string& command) const;
   // The keyboard's wire log as lines.
   std::vector<std::string> WireLog() const;
-  // Polls the wire log until it holds at least `lines` lines.
-  bool WaitForWireLog(size_t lines, DWORD timeoutMs = 15000) const;
 
   // Saves the window's screen area as a PNG file; false when it could not.
   static bool SaveScreenshot(HWND window, const std::wstring& path);

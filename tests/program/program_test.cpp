@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "program_driver.h"
+#include "res/resource.h"
 
 namespace tavrel::test {
 namespace {
@@ -63,7 +64,7 @@ TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
 
   // No keyboard at start: a keyboard plugged in later leaves the window in the tray.
   driver.Keyboard("plug");
-  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(first.Running());
@@ -74,19 +75,19 @@ TEST(Program, StartSwitchKeepsTheWindowHiddenOnArrival) {
   Copy& first = driver.Start(L"/sTaRt");
   HWND window = driver.MainWindow(first);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
 
-  driver.Keyboard("log clear");
   driver.Keyboard("unplug");
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDR_MAINFRAME)) << "the program saw the keyboard leave";
   driver.Keyboard("plug");
-  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read again";
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in again";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
 
   // Asked for, it opens.
-  SendMessageW(window, kOpenMessage, kOpenTag, 0);
+  PostMessageW(window, kOpenMessage, kOpenTag, 0);
   EXPECT_TRUE(ProgramDriver::WaitVisible(window, true));
 }
 
@@ -110,7 +111,7 @@ TEST(Program, MessagesWithAWrongTagAreIgnored) {
   Copy& first = driver.Start(L"/Start");
   HWND window = driver.MainWindow(first);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(driver.WaitForWireLog(4));
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   SendMessageW(window, kOpenMessage, 0x4E45504F, 0);  // 'OPEN' with its bytes reversed
   SendMessageW(window, 19787, 0x4B494C4C, 0);          // 'KILL' in the other byte order

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program_driver.h"
+#include "res/resource.h"
 
 namespace tavrel::test {
 namespace {
@@ -27,6 +28,7 @@ TEST(ProgramTray, ExitFromTheTrayMenuEndsTheProgram) {
   ASSERT_NE(driver.MainWindow(copy), nullptr);
   HWND tray = ProgramDriver::TrayWindow();
   ASSERT_NE(tray, nullptr) << "the program puts its icon in the notification area";
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the icon is drawn where the click goes";
 
   RightClick(ProgramDriver::FirstTrayIcon(tray));
   HWND menu = driver.PopupMenuOf(copy);
@@ -47,9 +49,9 @@ TEST(ProgramTray, DoubleClickOnTheIconOpensTheHiddenWindow) {
   Copy& copy = driver.Start(L"/Start");
   HWND window = driver.MainWindow(copy);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(driver.WaitForWireLog(4)) << "the keyboard was read";
   HWND tray = ProgramDriver::TrayWindow();
   ASSERT_NE(tray, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
   // The icon appears just before the start-up hides the window.
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, false));
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));

@@ -44,6 +44,18 @@ TEST_F(KeyboardFaultsTest, ErrorStatusRefusesTheCommandForTheGivenCount) {
   EXPECT_EQ(KeyByte(), 0x31);
 }
 
+TEST_F(KeyboardFaultsTest, IgnoredWritesAreAnsweredAsDoneButChangeNothing) {
+  const uint8_t before = KeyByte();
+  keyboard.IgnoreWrites(1);
+  keyboard.Receive(CommandReport(7, 1, 0));  // a read does not use the fault up
+  const auto ignored = WriteKeyByte(0x41);
+  EXPECT_EQ((*ignored.answer)[7], 0);
+  EXPECT_FALSE(ignored.memoryChanged);
+  EXPECT_EQ(KeyByte(), before);
+  WriteKeyByte(0x42);
+  EXPECT_EQ(KeyByte(), 0x42);
+}
+
 TEST_F(KeyboardFaultsTest, LeavesAfterTheNthReportWhichIsStillAnswered) {
   keyboard.UnplugAfterReports(2);
   EXPECT_FALSE(WriteKeyByte(1).leaves);

@@ -13,6 +13,8 @@ Control kinds:
   led      an indicator light (`art` is its symbol)
   place    a control the program draws itself (lists, labels, pictures):
            only its position comes from the skin file
+  label    text the program writes on the window's background: only its
+           position comes from the skin file, nothing is drawn
 The `x` field tells what the fourth picture (main_disable.jpg and the like)
 shows for that control: the selected, disabled or pressed look, because the
 program uses that picture in a different role for different controls.
@@ -81,9 +83,10 @@ def _main_controls():
         Control("LOCK_AB", (980, 104, 32, 30), "led", "AB"),
     ]
     # bottom bar: report rate, macro, defaults, progress, OK, Cancel, Apply
-    c.append(Control("CONTROL_UsbStatic", (20, 503, 96, 22), "place"))
+    # The label takes the longest of its translations ("Taxa de resposta").
+    c.append(Control("CONTROL_UsbStatic", (18, 503, 114, 22), "place"))
     for i, rate in enumerate(("1000", "500", "250", "125")):
-        c.append(Control("FUNC_REPORT%d" % (i + 1), (120 + i * 64, 498, 60, 30), "icon", "rate:" + rate))
+        c.append(Control("FUNC_REPORT%d" % (i + 1), (134 + i * 62, 498, 58, 30), "icon", "rate:" + rate))
     c += [
         Control("FUNC_MACRO", (390, 498, 100, 30), "button", x="normal"),
         Control("FUNC_DEFAULT", (496, 498, 100, 30), "button"),
@@ -231,13 +234,15 @@ PROFILE_SIZE = (480, 340)
 
 def _profile_controls():
     return [
+        Control("PROFILE_TITLE", (60, 18, 380, 30), "label"),
         Control("PROGRAM_LIST", (20, 64, 440, 200), "place"),
-        Control("FUNC_ADD", (20, 280, 40, 36), "icon", "newfile"),
-        Control("FUNC_LOAD", (66, 280, 40, 36), "icon", "folder"),
-        Control("FUNC_DELETE", (112, 280, 40, 36), "icon", "trash"),
-        Control("CONTROL_OK", (284, 280, 54, 36), "icon", "check"),
-        Control("CONTROL_CANCEL", (344, 280, 54, 36), "icon", "close"),
-        Control("CONTROL2_APPLY", (404, 280, 56, 36), "icon", "apply"),
+        # The pressed picture is the disabled one too; only Apply is ever disabled.
+        Control("FUNC_ADD", (20, 280, 40, 36), "icon", "newfile", x="down"),
+        Control("FUNC_LOAD", (66, 280, 40, 36), "icon", "folder", x="down"),
+        Control("FUNC_DELETE", (112, 280, 40, 36), "icon", "trash", x="down"),
+        Control("CONTROL_OK", (284, 280, 54, 36), "icon", "check", x="down"),
+        Control("CONTROL_CANCEL", (344, 280, 54, 36), "icon", "close", x="down"),
+        Control("CONTROL2_APPLY", (404, 280, 56, 36), "icon", "apply", x="disabled"),
     ]
 
 

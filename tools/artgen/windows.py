@@ -211,7 +211,7 @@ def composite_dialog(skins):
 
 # ------------------------------------------------------------ profile dialog
 PROFILE_PICTURES = [("Profile_normal.jpg", "normal"), ("Profile_over.jpg", "over"),
-                    ("Profile_down.jpg", "down")]
+                    ("Profile_down.jpg", "x")]
 
 
 def profile_files():
@@ -227,8 +227,8 @@ def _draw_profile(state):
     for c in layout.PROFILE:
         if c.kind == "place":
             cv.rect(picture_rect(c.rect), (22, 25, 31), radius=4, outline=(64, 71, 84))
-        else:
-            _draw_control(cv, c, state)
+        elif c.kind != "label":
+            _draw_control(cv, c, _state_for(c, state))
     return cv.image()
 
 

@@ -1,4 +1,4 @@
-#include "mainwnd/win/profile_file_dialogs.h"
+#include "profile/win/profile_file_dialogs.h"
 
 #include <commdlg.h>
 
@@ -7,9 +7,11 @@ namespace {
 
 // "(*.tvp)|*.tvp|(*.*)|*.*||" in the form the dialogs take.
 constexpr wchar_t kFilter[] = L"(*.tvp)\0*.tvp\0(*.*)\0*.*\0";
+constexpr wchar_t kAllProfiles[] = L"*.tvp";
 
-std::optional<std::wstring> Choose(HWND owner, bool save) {
-  wchar_t file[MAX_PATH * 4] = L"*.tvp";
+std::optional<std::wstring> Choose(HWND owner, bool save, const std::wstring& initialName) {
+  wchar_t file[MAX_PATH * 4] = L"";
+  initialName.copy(file, std::size(file) - 1);
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
   dialog.hwndOwner = owner;
@@ -31,8 +33,16 @@ std::optional<std::wstring> Choose(HWND owner, bool save) {
 
 }  // namespace
 
-std::optional<std::wstring> ChooseFileToRestore(HWND owner) { return Choose(owner, false); }
+std::optional<std::wstring> ChooseFileToRestore(HWND owner) { return Choose(owner, false, kAllProfiles); }
 
-std::optional<std::wstring> ChooseFileForBackup(HWND owner) { return Choose(owner, true); }
+std::optional<std::wstring> ChooseFileForBackup(HWND owner) { return Choose(owner, true, kAllProfiles); }
+
+std::optional<std::wstring> ChooseNewProfileFile(HWND owner, const std::wstring& initialName) {
+  return Choose(owner, true, initialName);
+}
+
+std::optional<std::wstring> ChooseExistingProfileFile(HWND owner, const std::wstring& initialName) {
+  return Choose(owner, false, initialName);
+}
 
 }  // namespace tavrel

@@ -1,0 +1,27 @@
+// One process at a time uses a simulated keyboard's state file: the window's
+// library for as long as the program runs, or one tavrelctl command. Each
+// keeps the keyboard's memory and saves it after writes, so a second user
+// would silently undo the first one's writes. The lock is the operating
+// system's, on "<state file>.lock", so a process that dies lets it go.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace tavrel::sim {
+
+class StateFileLock {
+ public:
+  // Tries once; Held() says whether the lock is this object's.
+  explicit StateFileLock(const std::string& statePath);
+  ~StateFileLock();
+  StateFileLock(const StateFileLock&) = delete;
+  StateFileLock& operator=(const StateFileLock&) = delete;
+
+  bool Held() const { return handle_ != kNone; }
+
+ private:
+  static constexpr intptr_t kNone = -1;
+  intptr_t handle_ = kNone;  // a file descriptor, or a Windows file handle
+};
+
+}  // namespace tavrel::sim

@@ -1,0 +1,164 @@
+#include "model/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace tavrel {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTemporaryEnding = ".new";
+constexpr int kMaxLinkHops = 40;
+
+fs::path PathOf(const std::string& utf8) { return fs::u8path(utf8); }
+
+// The file the path names, through any symbolic links.
+fs::path LinkTarget(const fs::path& path) {
+  fs::path target = path;
+  std::error_code error;
+  for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(target, error); ++hop) {
+    const fs::path next = fs::read_symlink(target, error);
+    if (error) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target;
+}
+
+std::string UniqueHex() {
+  static std::mutex lock;
+  static std::mt19937_64 numbers{(uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()};
+  uint64_t value;
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    value = numbers();
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+fs::path TemporaryBeside(const fs::path& target) {
+  return target.parent_path() / fs::u8path(target.filename().u8string() + "." + UniqueHex() + kTemporaryEnding);
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
+  const size_t ending = std::char_traits<char>::length(kTemporaryEnding);
+  if (name.size() <= targetName.size() + 1 + ending || name.compare(0, targetName.size(), targetName) != 0 ||
+      name[targetName.size()] != '.' || name.compare(name.size() - ending, ending, kTemporaryEnding) != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + targetName.size() + 1, name.end() - ending,
+                     [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Low-level file calls: only they can flush a file to the disk.
+#ifdef _WIN32
+int CreateNew(const fs::path& path) {
+  return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+}
+bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
+  const int result = _write(fd, bytes, static_cast<unsigned>(std::min<size_t>(count, 1u << 30)));
+  *written = result > 0 ? size_t(result) : 0;
+  return result > 0;
+}
+bool FlushFile(int fd) { return _commit(fd) == 0; }
+int CloseFile(int fd) { return _close(fd); }
+// A new file takes the folder's inherited access rules, as the file it replaces did.
+bool TakePermissions(int, const fs::path&) { return true; }
+void FlushFolder(const fs::path&) {}  // a folder cannot be opened for flushing here
+#else
+int CreateNew(const fs::path& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
+  const ssize_t result = write(fd, bytes, count);
+  *written = result > 0 ? size_t(result) : 0;
+  return result > 0;
+}
+bool FlushFile(int fd) { return fsync(fd) == 0; }
+int CloseFile(int fd) { return close(fd); }
+bool TakePermissions(int fd, const fs::path& target) {
+  struct stat existing;
+  if (stat(target.c_str(), &existing) != 0) return true;  // a new file keeps the creation mode
+  return fchmod(fd, existing.st_mode & 07777) == 0;
+}
+void FlushFolder(const fs::path& folder) {
+  const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+#endif
+
+bool WritePieces(int fd, const std::vector<FilePiece>& pieces) {
+  for (const FilePiece& piece : pieces) {
+    const char* bytes = static_cast<const char*>(piece.first);
+    for (size_t left = piece.second, written = 0; left > 0; bytes += written, left -= written) {
+      if (!WriteSome(fd, bytes, left, &written)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool FileExists(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(PathOf(path), error);
+}
+
+bool WriteFileReplacing(const std::string& path, const std::vector<FilePiece>& pieces) {
+  const fs::path target = LinkTarget(PathOf(path));
+  const fs::path temporary = TemporaryBeside(target);
+  const int fd = CreateNew(temporary);
+  if (fd < 0) return false;
+  const bool written = WritePieces(fd, pieces) && TakePermissions(fd, target) && FlushFile(fd);
+  std::error_code error;
+  if (CloseFile(fd) != 0 || !written) {
+    fs::remove(temporary, error);
+    return false;
+  }
+  fs::rename(temporary, target, error);  // replaces the target on every platform we build for
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return false;
+  }
+  FlushFolder(target.parent_path());
+  return true;
+}
+
+void RemoveLeftoverTemporaries(const std::string& path) {
+  const fs::path target = LinkTarget(PathOf(path));
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string name = target.filename().u8string();
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code ignored;
+    if (IsTemporaryOf(it->path().filename().u8string(), name) && it->is_regular_file(ignored)) {
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+bool EnsureFolder(const std::string& path) {
+  std::error_code error;
+  const fs::path folder = PathOf(path);
+  fs::create_directory(folder, error);
+  return fs::is_directory(folder, error);
+}
+
+}  // namespace tavrel

@@ -1,0 +1,201 @@
+// The key assignment dialog with real key input: click a key, press another,
+// OK, Apply, and the keyboard's key table does it; the other pages, Clear,
+// Cancel, keyboard removal and the profile switch while the dialog is open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "program_driver.h"
+#include "program_probes.h"
+
+namespace tavrel::test {
+namespace {
+
+// Main window controls.
+constexpr int kApply = 1006, kKeyA = 1058, kKeyB = 1075, kGKey1 = 1000, kProfile2 = 1136, kMacroButton = 1007;
+// Dialog controls.
+constexpr int kPageKey = 1028, kPageMacro = 1029, kPageMedia = 1030, kPageFunction = 1031, kClear = 1032;
+constexpr int kKeyField = 1127, kMouseCheck = 1186, kMouseList = 1187, kMediaList = 1128, kFunctionList = 1129;
+constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
+
+class AssignTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    copy_ = &driver_.Start();
+    window_ = driver_.MainWindow(*copy_);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true));
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    factoryMap_ = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
+    driver_.Keyboard("log clear");
+  }
+
+  // Clicks a key button and waits for the dialog.
+  HWND OpenFor(int keyButton) {
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(keyButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window_, keyButton)));
+    HWND dialog = nullptr;
+    Poll([&] {
+      dialog = driver_.MessageBoxOf(*copy_, 0);
+      return dialog && GetDlgItem(dialog, kPageKey);
+    });
+    if (dialog) ProgramDriver::WaitUntilHandled(dialog);
+    return dialog;
+  }
+  void Click(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+    ProgramDriver::WaitUntilHandled(dialog);
+  }
+  void Close(HWND dialog, int button) {
+    PostMessageW(dialog, WM_COMMAND, button, 0);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(dialog, false));
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  }
+  void ApplyInTheWindow() {
+    driver_.Keyboard("log clear");
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
+    ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); })) << "Apply wrote to the keyboard";
+  }
+  std::wstring Tooltip(int button) { return TooltipOf(copy_->process, GetDlgItem(window_, button)); }
+  void Screenshot(HWND dialog, const wchar_t* name) {
+    ProgramDriver::WaitUntilHandled(dialog);
+    EXPECT_TRUE(ProgramDriver::SaveScreenshot(dialog, ProgramDriver::BinFolder() + L"..\\" + name));
+  }
+
+  ProgramDriver driver_{true};
+  Copy* copy_ = nullptr;
+  HWND window_ = nullptr;
+  std::vector<uint8_t> factoryMap_;
+};
+
+// Where a key with this usage sits in the keyboard's factory key table.
+int PositionOfUsage(const std::vector<uint8_t>& map, uint8_t usage) {
+  for (size_t p = 0; p + 2 < map.size(); p += 3) {
+    if (map[p] == 2 && map[p + 1] == 2 && map[p + 2] == usage) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+TEST_F(AssignTest, PressingBForAMakesTheKeyboardTypeB) {
+  HWND dialog = OpenFor(kKeyA);
+  ASSERT_NE(dialog, nullptr) << "a click on a key opens the dialog";
+  SetForegroundWindow(dialog);
+  ProgramDriver::PressKey('B');
+  ASSERT_TRUE(Poll([&] {
+    wchar_t text[32] = {};
+    GetDlgItemTextW(dialog, kKeyField, text, 32);
+    return std::wstring(text) == L"B";
+  })) << "the key field names the key pressed";
+  Screenshot(dialog, L"screenshot-assign-key.png");
+  Close(dialog, IDOK);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window_, kApply))) << "the window has a change to apply";
+
+  ApplyInTheWindow();
+  const std::vector<uint8_t> table = Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512);
+  const int a = PositionOfUsage(factoryMap_, 0x04), b = PositionOfUsage(factoryMap_, 0x05);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  const int active = 0;
+  EXPECT_TRUE(std::equal(factoryMap_.begin() + b, factoryMap_.begin() + b + 3, table.begin() + active * 512 + a))
+      << "A's position now sends B";
+  EXPECT_EQ(Tooltip(kKeyA), L"A" + LanguageText("KEY_PROMPT_SET") + LanguageText("KEY_PROMPT_SINGLE") + L"B)");
+}
+
+TEST_F(AssignTest, EveryPageStoresItsChoice) {
+  struct Case {
+    const char* name;
+    int button;
+    bool bankB;
+    std::function<void(HWND)> choose;
+    const char* promptKey;  // the tooltip holds this text after Apply; null: the heading alone
+    const wchar_t* screenshot;
+  };
+  const Case cases[] = {
+      {"G1 in bank B to a multimedia function", kGKey1, true,
+       [&](HWND d) {
+         Click(d, kPageMedia);
+         SendMessageW(GetDlgItem(d, kMediaList), CB_SETCURSEL, 3, 0);
+       },
+       "KEY_PROMPT_MEDIA", L"screenshot-assign-media.png"},
+      {"a key to the right mouse button", kKeyB, false,
+       [&](HWND d) {
+         Click(d, kMouseCheck);
+         SendMessageW(GetDlgItem(d, kMouseList), CB_SETCURSEL, 1, 0);
+       },
+       "KEY_PROMPT_SINGLE", L"screenshot-assign-mouse.png"},
+      {"a key to a keyboard function", kKeyA, false,
+       [&](HWND d) {
+         Click(d, kPageFunction);
+         SendMessageW(GetDlgItem(d, kFunctionList), CB_SETCURSEL, 2, 0);
+       },
+       "KEY_PROMPT_FUNCTION", L"screenshot-assign-function.png"},
+      {"Clear returns the key to its own function", kKeyA, false, [&](HWND d) { Click(d, kClear); }, nullptr,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bankB) driver_.Keyboard("bank");
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    HWND dialog = OpenFor(c.button);
+    ASSERT_NE(dialog, nullptr);
+    c.choose(dialog);
+    if (c.screenshot) Screenshot(dialog, c.screenshot);
+    Close(dialog, IDOK);
+    ApplyInTheWindow();
+    const std::wstring tip = Tooltip(c.button);
+    if (c.promptKey) {
+      EXPECT_NE(tip.find(LanguageText(c.promptKey)), std::wstring::npos) << Utf8(tip);
+    } else {
+      EXPECT_EQ(tip.find(LanguageText("KEY_PROMPT_SET")), std::wstring::npos) << Utf8(tip);
+    }
+    if (c.bankB) driver_.Keyboard("bank");
+  }
+}
+
+TEST_F(AssignTest, TheMacroButtonOpensTheMacroPageAloneInTheMiddle) {
+  HWND dialog = OpenFor(kMacroButton);
+  ASSERT_NE(dialog, nullptr);
+  for (int page : {kPageKey, kPageMedia, kPageFunction, kClear}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, page)));
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kPageMacro)));
+  RECT area{};
+  GetWindowRect(dialog, &area);
+  EXPECT_NEAR((area.left + area.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1) << "centred";
+  Screenshot(dialog, L"screenshot-assign-macro-edit.png");
+  Close(dialog, IDCANCEL);
+}
+
+TEST_F(AssignTest, CancelChangesNothing) {
+  HWND dialog = OpenFor(kKeyA);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, kPageMacro);
+  Screenshot(dialog, L"screenshot-assign-macro.png");
+  Click(dialog, kPageFunction);
+  SendMessageW(GetDlgItem(dialog, kFunctionList), CB_SETCURSEL, 4, 0);
+  Close(dialog, IDCANCEL);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, kApply)));
+  EXPECT_EQ(Tooltip(kKeyA), L"A");
+}
+
+TEST_F(AssignTest, TheDialogClosesWhenTheKeyboardLeavesAndBlocksTheProfileSwitch) {
+  HWND dialog = OpenFor(kKeyA);
+  ASSERT_NE(dialog, nullptr);
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kProfile2, BN_CLICKED), 0);
+  HWND refusal = nullptr;
+  ASSERT_TRUE(Poll([&] {
+    refusal = driver_.MessageBoxOf(*copy_, 0);
+    return refusal && refusal != dialog;
+  }));
+  EXPECT_EQ(MessageText(refusal), LanguageText("PROFILE_SEELCT_PROMPT2"));
+  PostMessageW(refusal, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(refusal, false));
+
+  driver_.Keyboard("unplug");
+  EXPECT_TRUE(ProgramDriver::WaitVisible(dialog, false)) << "removal closes the dialog as Cancel";
+  EXPECT_TRUE(copy_->Running());
+  EXPECT_EQ(Tooltip(kKeyA), L"A");
+}
+
+}  // namespace
+}  // namespace tavrel::test

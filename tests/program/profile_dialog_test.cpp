@@ -1,0 +1,333 @@
+// The profile dialog end to end: its rows, the check mark that picks the
+// keyboard's profile, new, add existing and remove, Apply as the simulated
+// keyboard and the settings see it, and the profile-name button's caption.
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "model/profile_record.h"
+#include "profile/profile_file.h"
+#include "program_driver.h"
+#include "program_probes.h"
+
+namespace tavrel::test {
+namespace {
+
+// Control and command ids of the main window and of the profile dialog.
+constexpr int kProfileName = 1005, kProfileButton2 = 1136, kTrayExit = 32774;
+constexpr int kList = 1007, kAdd = 1010, kLoad = 1008, kDelete = 1011, kDialogApply = 1012;
+constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
+constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
+
+// The profile dialog's list, read and changed from outside the program: the
+// list's messages carry pointers, so they point into the program's memory.
+class RemoteList {
+ public:
+  RemoteList(HANDLE process, HWND list) : process_(process), list_(list) {
+    remote_ = static_cast<uint8_t*>(VirtualAllocEx(process_, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE));
+  }
+  ~RemoteList() { VirtualFreeEx(process_, remote_, 0, MEM_RELEASE); }
+
+  int Rows() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
+  bool Checked(int row) const {
+    return (SendMessageW(list_, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) ==
+           INDEXTOSTATEIMAGEMASK(2);
+  }
+  std::wstring Text(int row, int column) const {
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = reinterpret_cast<wchar_t*>(remote_ + sizeof item);
+    item.cchTextMax = kTextChars;
+    wchar_t text[kTextChars] = {};
+    WriteProcessMemory(process_, remote_, &item, sizeof item, nullptr);
+    WriteProcessMemory(process_, remote_ + sizeof item, text, sizeof text, nullptr);
+    SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
+    ReadProcessMemory(process_, remote_ + sizeof item, text, sizeof text, nullptr);
+    text[kTextChars - 1] = 0;
+    return text;
+  }
+  // What a click on the row's check box does.
+  void Check(int row, bool checked) { SetState(row, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK); }
+  void Select(int row) { SetState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
+
+ private:
+  static constexpr int kTextChars = 512;
+  static constexpr size_t kBytes = sizeof(LVITEMW) + kTextChars * sizeof(wchar_t);
+
+  void SetState(int row, UINT state, UINT mask) {
+    LVITEMW item{};
+    item.state = state;
+    item.stateMask = mask;
+    WriteProcessMemory(process_, remote_, &item, sizeof item, nullptr);
+    SendMessageW(list_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote_));
+  }
+
+  HANDLE process_;
+  HWND list_;
+  uint8_t* remote_ = nullptr;
+};
+
+struct WindowSearch {
+  DWORD processId;
+  std::vector<HWND> skip;
+  HWND found = nullptr;
+};
+
+// A visible dialog window (class #32770) of the program other than those in `skip`.
+HWND DialogOf(const Copy& copy, std::vector<HWND> skip, DWORD timeoutMs = 15000) {
+  HWND found = nullptr;
+  Poll(
+      [&] {
+        WindowSearch search{copy.process.dwProcessId, skip};
+        EnumWindows(
+            [](HWND w, LPARAM context) -> BOOL {
+              auto* search = reinterpret_cast<WindowSearch*>(context);
+              DWORD owner = 0;
+              GetWindowThreadProcessId(w, &owner);
+              wchar_t name[16] = {};
+              GetClassNameW(w, name, 16);
+              if (owner != search->processId || !IsWindowVisible(w) || std::wstring(name) != L"#32770") return TRUE;
+              for (HWND skipped : search->skip) {
+                if (w == skipped) return TRUE;
+              }
+              search->found = w;
+              return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        found = search.found;
+        return found != nullptr;
+      },
+      timeoutMs);
+  return found;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[512] = {};
+  GetWindowTextW(window, text, 512);
+  return text;
+}
+
+constexpr wchar_t kProfilesKey[] = L"Software\\Tavrel_Quorel\\Tavrel\\PROFILES";
+
+std::wstring ProfileSetting(const wchar_t* name) {
+  wchar_t value[1024] = {};
+  DWORD bytes = sizeof value;
+  RegGetValueW(HKEY_CURRENT_USER, kProfilesKey, name, RRF_RT_REG_SZ, nullptr, value, &bytes);
+  return value;
+}
+
+bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+class ProfileDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    copy_ = &driver_.Start();
+    window_ = driver_.MainWindow(*copy_);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window";
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    folder_ = std::wstring(temp) + L"tavrel-profiles-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    wchar_t local[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, local);
+    cacheFolder_ = std::wstring(local) + L"\\RW2270_LK118\\";
+  }
+
+  // Opens the dialog with the profile-name button; its list.
+  void OpenDialog() {
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kProfileName, BN_CLICKED), 0);
+    ASSERT_TRUE(Poll([&] {
+      dialog_ = DialogOf(*copy_, {window_}, 0);
+      return dialog_ && GetDlgItem(dialog_, kList);
+    })) << "the profile dialog opens";
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog_));
+    list_ = std::make_unique<RemoteList>(copy_->process.hProcess, GetDlgItem(dialog_, kList));
+  }
+
+  void Click(int id) { PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  // Answers the file dialog that New or Add existing opened with `path`.
+  void ChooseFile(const std::wstring& path) {
+    HWND fileDialog = nullptr;
+    ASSERT_TRUE(Poll([&] {
+      fileDialog = DialogOf(*copy_, {window_, dialog_}, 0);
+      return fileDialog && GetDlgItem(fileDialog, kFileNameBox);
+    })) << "the file dialog opens";
+    SetDlgItemTextW(fileDialog, kFileNameBox, path.c_str());
+    PostMessageW(fileDialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(fileDialog, false));
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog_));
+  }
+
+  bool DialogApplyEnabled() {
+    ProgramDriver::WaitUntilHandled(dialog_);
+    return IsWindowEnabled(GetDlgItem(dialog_, kDialogApply)) != FALSE;
+  }
+
+  int KeyboardActiveProfile() {
+    const std::string status = driver_.Keyboard("status");
+    const size_t at = status.find("active profile ");
+    return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 15);
+  }
+
+  std::wstring ProfileFile(const wchar_t* name, const std::function<void(ProfileRecord&)>& change) {
+    ProfileRecord record;
+    BuildDefaultRecord(record);
+    change(record);
+    const std::wstring path = folder_ + name;
+    EXPECT_TRUE(WriteProfileFile(record, Utf8(path)));
+    return path;
+  }
+
+  ProgramDriver driver_{true};
+  Copy* copy_ = nullptr;
+  HWND window_ = nullptr;
+  HWND dialog_ = nullptr;
+  std::unique_ptr<RemoteList> list_;
+  std::wstring folder_;
+  std::wstring cacheFolder_;
+};
+
+TEST_F(ProfileDialogTest, ThreeOnBoardRowsWithTheActiveOneChecked) {
+  const int active = KeyboardActiveProfile();
+  ASSERT_GE(active, 0);
+  OpenDialog();
+  ASSERT_EQ(list_->Rows(), 3);
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(list_->Text(row, 0), L"");
+    EXPECT_EQ(list_->Text(row, 1), L"$Profile0") << "every on-board profile shows the cache file";
+    EXPECT_EQ(list_->Text(row, 2), cacheFolder_);
+    EXPECT_EQ(list_->Checked(row), row == active) << row;
+  }
+  EXPECT_FALSE(DialogApplyEnabled());
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(dialog_, ProgramDriver::BinFolder() + L"..\\screenshot-profile-dialog.png"));
+}
+
+TEST_F(ProfileDialogTest, CheckingProfileThreeAndApplyMakesItTheKeyboards) {
+  ASSERT_EQ(KeyboardActiveProfile(), 0);
+  OpenDialog();
+  list_->Check(2, true);
+  ASSERT_TRUE(Poll([&] { return list_->Checked(2) && !list_->Checked(0) && !list_->Checked(1); }))
+      << "one check at most";
+  EXPECT_TRUE(DialogApplyEnabled());
+  EXPECT_EQ(KeyboardActiveProfile(), 0) << "nothing happens before Apply";
+
+  const wchar_t* const recorded[] = {L"PROFILE00", L"PROFILE01", L"PROFILE02", L"PROFILE03"};
+  for (const wchar_t* name : recorded) RegDeleteKeyValueW(HKEY_CURRENT_USER, kProfilesKey, name);
+
+  Click(kDialogApply);
+  ASSERT_TRUE(Poll([&] { return !DialogApplyEnabled(); })) << "Apply ran to its end";
+  EXPECT_EQ(KeyboardActiveProfile(), 2);
+  EXPECT_TRUE(list_->Checked(2));
+  EXPECT_EQ(ProfileSetting(recorded[0]), L"3") << "the row count";
+  for (int row = 1; row <= 3; ++row) {
+    EXPECT_EQ(ProfileSetting(recorded[row]), cacheFolder_ + L"$Profile0.tvp") << "rows recorded from their columns";
+  }
+
+  HWND caption = GetDlgItem(window_, kProfileName);
+  EXPECT_EQ(WindowText(caption), L"$Profile0");
+  EXPECT_EQ(TooltipOf(copy_->process, caption), LanguageText("PROFILE_TIP") + L"$Profile0");
+  Click(IDOK);
+  EXPECT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  EXPECT_EQ(KeyboardActiveProfile(), 2);
+}
+
+TEST_F(ProfileDialogTest, NewAddExistingAndRemove) {
+  OpenDialog();
+  const std::wstring fresh = folder_ + L"fresh.tvp";
+  DeleteFileW(fresh.c_str());
+  Click(kAdd);
+  ChooseFile(fresh);
+  ASSERT_EQ(list_->Rows(), 4);
+  EXPECT_EQ(list_->Text(3, 1), L"fresh");
+  EXPECT_EQ(list_->Text(3, 2), folder_);
+  EXPECT_EQ(CheckProfileFile(Utf8(fresh)).result, kFileValid) << "New writes a default profile file";
+  EXPECT_TRUE(DialogApplyEnabled());
+
+  const std::wstring existing = ProfileFile(L"existing.tvp", [](ProfileRecord&) {});
+  Click(kLoad);
+  ChooseFile(existing);
+  ASSERT_EQ(list_->Rows(), 5);
+  EXPECT_EQ(list_->Text(4, 1), L"existing");
+
+  list_->Select(1);
+  Click(kDelete);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog_));
+  EXPECT_EQ(list_->Rows(), 5) << "an on-board profile is not removed";
+  list_->Select(3);
+  Click(kDelete);
+  ASSERT_TRUE(Poll([&] { return list_->Rows() == 4; }));
+  EXPECT_EQ(list_->Text(3, 1), L"existing");
+  EXPECT_TRUE(FileExists(fresh)) << "removing a row leaves its file";
+
+  Click(IDCANCEL);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  OpenDialog();
+  EXPECT_EQ(list_->Rows(), 3) << "added rows last as long as the dialog";
+  EXPECT_FALSE(DialogApplyEnabled());
+}
+
+TEST_F(ProfileDialogTest, ACheckedFileIsRestoredIntoTheKeyboard) {
+  const std::vector<uint8_t> factoryMap =
+      Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
+  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
+    EntryAt(r, 0, 0x1E).kind = kKindDisabled;
+  });
+  OpenDialog();
+  Click(kLoad);
+  ChooseFile(changed);
+  list_->Check(3, true);
+  ASSERT_TRUE(Poll([&] { return list_->Checked(3) && !list_->Checked(0); }));
+  driver_.Keyboard("log clear");
+
+  Click(kDialogApply);
+  ASSERT_TRUE(Poll([&] { return !DialogApplyEnabled(); })) << "Apply ran to its end";
+  const std::vector<uint8_t> tables = Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512);
+  EXPECT_EQ(std::count(tables.begin(), tables.end(), 0xEE), 0) << "all three on-board profiles were written";
+  EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap) << "with the file's keys";
+  EXPECT_EQ(KeyboardActiveProfile(), 0) << "the keyboard keeps its profile";
+  EXPECT_TRUE(list_->Checked(0)) << "the check mark shows the keyboard's profile again";
+  EXPECT_FALSE(list_->Checked(3));
+}
+
+TEST_F(ProfileDialogTest, ItBlocksProfileSwitchesAndClosesWhenTheKeyboardGoes) {
+  OpenDialog();
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kProfileButton2, BN_CLICKED), 0);
+  HWND box = DialogOf(*copy_, {window_, dialog_});
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(MessageText(box), LanguageText("PROFILE_SEELCT_PROMPT2"));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(box, false));
+  EXPECT_EQ(KeyboardActiveProfile(), 0);
+
+  driver_.Keyboard("unplug");
+  EXPECT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  driver_.Keyboard("plug");
+}
+
+TEST_F(ProfileDialogTest, ExitClosesTheDialogAndEndsTheProgram) {
+  OpenDialog();
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kTrayExit, 0), 0);
+  EXPECT_EQ(copy_->Wait(15000), 0);
+}
+
+TEST(ProfileCaption, WithoutAKeyboardTheButtonShowsTheDefaultName) {
+  ProgramDriver driver(false);
+  Copy& copy = driver.Start();
+  HWND window = driver.MainWindow(copy);
+  ASSERT_NE(window, nullptr);
+  HWND caption = GetDlgItem(window, kProfileName);
+  EXPECT_TRUE(Poll([&] { return WindowText(caption) == LanguageText("DEFAULT_PROFILE_NAME"); }));
+  EXPECT_EQ(TooltipOf(copy.process, caption), LanguageText("PROFILE_TIP") + LanguageText("DEFAULT_PROFILE_NAME"));
+}
+
+}  // namespace
+}  // namespace tavrel::test

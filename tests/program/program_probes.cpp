@@ -1,0 +1,134 @@
+#include "program_probes.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "program_driver.h"
+
+namespace tavrel::test {
+
+std::vector<Report> Reports(const std::vector<std::string>& log) {
+  std::vector<Report> reports;
+  for (const std::string& line : log) {
+    const bool sent = line.rfind("-> vendor ", 0) == 0;
+    if (!sent && line.rfind("<- vendor ", 0) != 0) continue;
+    std::istringstream in(line.substr(10));
+    std::vector<uint8_t> bytes;
+    for (std::string hex; in >> hex;) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
+    if (bytes.size() < 8) continue;
+    Report report{sent, bytes[3], bytes[4], bytes[5] | (bytes[6] << 8), {}};
+    report.data.assign(bytes.begin() + 8, bytes.begin() + 8 + std::min<size_t>(report.length, bytes.size() - 8));
+    reports.push_back(report);
+  }
+  return reports;
+}
+
+// The bytes of one command's reports laid out by their offsets.
+std::vector<uint8_t> Image(const std::vector<Report>& reports, bool sent, uint8_t command, size_t size) {
+  std::vector<uint8_t> image(size, 0xEE);
+  for (const Report& r : reports) {
+    if (r.sent != sent || r.command != command) continue;
+    for (size_t i = 0; i < r.data.size() && r.offset + i < size; ++i) image[r.offset + i] = r.data[i];
+  }
+  return image;
+}
+
+std::vector<uint8_t> SentCommands(const std::vector<Report>& reports) {
+  std::vector<uint8_t> commands;
+  for (const Report& r : reports) {
+    if (r.sent && (commands.empty() || commands.back() != r.command)) commands.push_back(r.command);
+  }
+  return commands;
+}
+
+std::wstring LanguageText(const char* key) {
+  wchar_t text[512] = {};
+  const std::wstring file = ProgramDriver::BinFolder() + L"Lang0409.ini";
+  GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, file.c_str());
+  return text;
+}
+
+std::wstring MessageText(HWND box) {
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  return text;
+}
+
+bool Poll(const std::function<bool()>& done, DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > timeoutMs) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWORD timeoutMs) {
+  size_t lastSize = 0;
+  int steady = 0;
+  return Poll(
+      [&] {
+        const std::vector<std::string> log = wireLog();
+        const std::vector<uint8_t> commands = SentCommands(Reports(log));
+        const bool ended = std::find(commands.begin(), commands.end(), 2 /* End */) != commands.end();
+        steady = log.size() == lastSize ? steady + 1 : 0;
+        lastSize = log.size();
+        return ended && steady >= 10;
+      },
+      timeoutMs);
+}
+
+std::string Utf8(const std::wstring& text) {
+  std::string out(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, out.data(), static_cast<int>(out.size()), nullptr, nullptr);
+  out.pop_back();
+  return out;
+}
+
+std::wstring TooltipOf(const PROCESS_INFORMATION& program, HWND button) {
+  const HANDLE process = program.hProcess;
+  const DWORD processId = program.dwProcessId;
+  struct Walk {
+    DWORD processId;
+    std::vector<HWND> tips;
+  } walk{processId, {}};
+  EnumWindows(
+      [](HWND w, LPARAM context) -> BOOL {
+        auto* walk = reinterpret_cast<Walk*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        wchar_t name[32] = {};
+        GetClassNameW(w, name, 32);
+        if (owner == walk->processId && std::wstring(name) == TOOLTIPS_CLASSW) walk->tips.push_back(w);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  constexpr size_t kChars = 512;
+  auto* remote = static_cast<uint8_t*>(
+      VirtualAllocEx(process, nullptr, sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+  if (!remote) return L"";
+  std::wstring found;
+  for (HWND tip : walk.tips) {
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = button;
+    tool.uId = 1;
+    tool.lpszText = reinterpret_cast<wchar_t*>(remote + sizeof tool);
+    wchar_t text[kChars] = {};
+    WriteProcessMemory(process, remote, &tool, sizeof tool, nullptr);
+    WriteProcessMemory(process, remote + sizeof tool, text, sizeof text, nullptr);
+    SendMessageW(tip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote + sizeof tool, text, sizeof text, nullptr);
+    text[kChars - 1] = 0;
+    if (text[0]) {
+      found = text;
+      break;
+    }
+  }
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return found;
+}
+
+}  // namespace tavrel::test

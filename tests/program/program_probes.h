@@ -1,0 +1,41 @@
+// What the program tests read off the running program and its keyboard: the
+// command reports of the wire log, language texts, message-box texts and a key
+// button's tooltip, and a poll for any condition.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tavrel::test {
+
+// One command report of the wire log: its command, offset and data.
+struct Report {
+  bool sent;
+  uint8_t command;
+  int length;
+  int offset;
+  std::vector<uint8_t> data;
+};
+std::vector<Report> Reports(const std::vector<std::string>& log);
+// The bytes of one command's reports laid out by their offsets (0xEE where none came).
+std::vector<uint8_t> Image(const std::vector<Report>& reports, bool sent, uint8_t command, size_t size);
+// The commands sent, a run of one command counted once.
+std::vector<uint8_t> SentCommands(const std::vector<Report>& reports);
+
+// A text of the English language file's TEXT section.
+std::wstring LanguageText(const char* key);
+// The text of a message box.
+std::wstring MessageText(HWND box);
+// The tooltip text of a button's tool, read from inside the program's process.
+std::wstring TooltipOf(const PROCESS_INFORMATION& program, HWND button);
+
+bool Poll(const std::function<bool()>& done, DWORD timeoutMs = 15000);
+// Waits until the wire log holds a finished upload (its End) and has stopped
+// growing (the upload's read-back is done too).
+bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWORD timeoutMs = 30000);
+std::string Utf8(const std::wstring& text);
+
+}  // namespace tavrel::test
