@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kTemporaryEnding = ".new";
-constexpr int kMaxLinkHops = 40;
+constexpr int kMaxLinkHops = 40;  // as the system's own limit on links to follow
 
 fs::path PathOf(const std::string& utf8) { return fs::u8path(utf8); }
 
@@ -39,6 +39,7 @@ fs::path LinkTarget(const fs::path& path) {
   return target;
 }
 
+// Temporaries of two writers, in one process or in two, never share a name.
 std::string UniqueHex() {
   static std::mutex lock;
   static std::mt19937_64 numbers{(uint64_t(std::random_device{}()) << 32) ^ std::random_device{}()};
