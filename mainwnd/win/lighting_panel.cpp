@@ -1,6 +1,5 @@
 #include "mainwnd/win/lighting_panel.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "mainwnd/win/keyboard_view.h"
@@ -169,7 +168,6 @@ void CLightingPanel::OnLightingTimer() {
 
 // A read that fails leaves the panel as it was, with an empty effect list.
 void CLightingPanel::ReadAndShow(bool quick) {
-  fprintf(stderr, "DBG %lu ReadAndShow %d\n", GetTickCount(), int(quick));
   model_.Read(quick);
   shown_ = ReadLightingPanelShown();
   Refresh();
@@ -225,7 +223,6 @@ void CLightingPanel::ShowTools() {
 }
 
 void CLightingPanel::ShowControlsFor(int effect) {
-  fprintf(stderr, "DBG %lu ShowControlsFor effect %d shown %d\n", GetTickCount(), effect, int(shown_));
   const mainwnd::PanelGroups groups = shown_ ? mainwnd::GroupsOfEffect(effect) : mainwnd::PanelGroups{};
   ShowWindow(window_.GetDlgItem(IDC_MODE_COMBO), shown_ ? SW_SHOWNA : SW_HIDE);
   ShowControls(window_, kBrightnessControls, groups.brightness);
@@ -245,7 +242,6 @@ void CLightingPanel::ShowUserSetFrames() {
 
 // The panel toggle's state lives in the settings file and survives restarts.
 void CLightingPanel::SetShown(bool shown) {
-  fprintf(stderr, "DBG %lu SetShown %d\n", GetTickCount(), int(shown));
   shown_ = shown;
   WriteLightingPanelShown(shown);
   ShowPicture(kLamp, shown ? "dengdown.bmp" : "dengup.bmp");

@@ -88,7 +88,6 @@ class LightingTest : public testing::Test {
   }
 
   void StartProgram() {
-    fprintf(stderr, "DBG %lu test start\n", GetTickCount());
     copy_ = &driver_.Start();
     window_ = driver_.MainWindow(*copy_);
     ASSERT_NE(window_, nullptr);
@@ -128,9 +127,7 @@ class LightingTest : public testing::Test {
   int ChosenEffectIndex() { return static_cast<int>(SendMessageW(Item(IDC_MODE_COMBO), CB_GETCURSEL, 0, 0)); }
   bool PanelShown() { return IsWindowVisible(Item(IDC_MODE_COMBO)) != FALSE; }
   void ShowPanel(bool shown) {
-    fprintf(stderr, "DBG %lu test ShowPanel %d (now %d)\n", GetTickCount(), int(shown), int(PanelShown()));
     if (PanelShown() != shown) Click(kLamp);
-    fprintf(stderr, "DBG %lu test after click %d\n", GetTickCount(), int(PanelShown()));
     ASSERT_EQ(PanelShown(), shown);
   }
 
@@ -319,15 +316,7 @@ TEST_F(LightingTest, RefusedChangeIsShownAndThePanelShowsTheKeyboardAgain) {
 TEST_F(LightingTest, ShownOrHiddenPanelSurvivesARestart) {
   ShowPanel(true);
   Restart();
-  {
-    wchar_t appdata[MAX_PATH];
-    GetEnvironmentVariableW(L"LOCALAPPDATA", appdata, MAX_PATH);
-    wchar_t v[16] = L"";
-    GetPrivateProfileStringW(L"KEYCOLOR", L"DengCheck", L"?", v, 16, (std::wstring(appdata) + L"\\RW2270_LK118\\wskb.ini").c_str());
-    const bool now = PanelShown();
-    Sleep(1500);
-    EXPECT_TRUE(now) << "DEBUG file " << Utf8(v) << " later " << PanelShown() << " lamp " << IsWindowVisible(Item(kLamp));
-  }
+  EXPECT_TRUE(PanelShown());
   ShowPanel(false);
   Restart();
   EXPECT_FALSE(PanelShown());
