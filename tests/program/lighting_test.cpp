@@ -101,15 +101,23 @@ class LightingTest : public testing::Test {
   }
 
   HWND Item(int id) const { return GetDlgItem(window_, id); }
-  // A click on a button or picture, as the control reports it.
-  void Click(int id) {
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
+  // Sent, so the program has done all of the command when this returns (its
+  // handler may take messages in between, which a wait for an empty queue
+  // would mistake for the end).
+  void Command(int id, WORD notifyCode) {
+    ASSERT_TRUE(SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(id, notifyCode), reinterpret_cast<LPARAM>(Item(id)),
+                                    SMTO_NORMAL, 15000, nullptr));
     ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  }
+  // A click on a button or picture, as the control reports it.
+  void Click(int id) { Command(id, BN_CLICKED); }
+  // A click whose command opens a modal window, which the caller answers.
+  void PostClick(int id) {
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(Item(id)));
   }
   void Choose(int listId, int index) {
     SendMessageW(Item(listId), CB_SETCURSEL, index, 0);
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(Item(listId)));
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    Command(listId, CBN_SELCHANGE);
   }
   void ChooseEffect(int effect) { Choose(IDC_MODE_COMBO, EffectIndex(effect)); }
   // Presses and releases the slider over its position (0..5).
@@ -168,16 +176,25 @@ TEST_F(LightingTest, PanelChangesWriteExactlyTheirBytesAtOnceWithoutMarkingTheWi
   expected[1] = 2;
   expected[2] = 4;
   expected[4] = 0xFF;
-  EXPECT_EQ(Lighting(), expected) << "profile 0's effect, brightness, speed and direction, nothing else";
+  EXPECT_TRUE(Poll([&] { return Lighting() == expected; }))
+      << "profile 0's effect, brightness, speed and direction, nothing else";
   EXPECT_EQ(UserSets(0), userSets);
   for (const Report& r : SentSinceClear()) {
     EXPECT_TRUE(r.command == 1 || r.command == 2 || r.command == kWriteLighting) << int(r.command);
   }
   EXPECT_FALSE(IsWindowEnabled(Item(IDC_APPLY))) << "the keyboard already holds the change";
 
-  const size_t reports = SentSinceClear().size();
+  // The slider's reports are handled in order: once the write of position 3
+  // arrived, those of the press and release at 2 were handled too.
+  driver_.Keyboard("log clear");
   Slide(IDC_BRIGHTNESS_SLIDER, 2);
-  EXPECT_EQ(SentSinceClear().size(), reports) << "a slider released where it was writes nothing";
+  Slide(IDC_BRIGHTNESS_SLIDER, 3);
+  ASSERT_TRUE(Poll([&] { return Lighting()[1] == 3; }));
+  std::vector<std::vector<uint8_t>> written;
+  for (const Report& r : SentSinceClear()) {
+    if (r.command == kWriteLighting) written.push_back(r.data);
+  }
+  EXPECT_EQ(written, (std::vector<std::vector<uint8_t>>{{3}})) << "a slider released where it was writes nothing";
   ASSERT_TRUE(ProgramDriver::SaveScreenshot(window_, ProgramDriver::BinFolder() + L"..\\screenshot-lighting.png"));
 }
 
@@ -206,7 +223,7 @@ TEST_F(LightingTest, PenAndEraserClicksSetTheUserSetsBitsOfTheirKeys) {
       ProgramDriver::SaveScreenshot(window_, ProgramDriver::BinFolder() + L"..\\screenshot-lighting-user-set.png"));
 
   ShowPanel(false);
-  Click(kKeyEsc);
+  PostClick(kKeyEsc);
   HWND dialog = driver_.MessageBoxOf(*copy_);
   EXPECT_NE(dialog, nullptr) << "with the panel hidden a key opens its assignment dialog";
   if (dialog) PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -233,15 +250,17 @@ TEST_F(LightingTest, PanelShowsAChangeMadeOnTheKeyboardAfterItsEvent) {
   ShowPanel(true);
   driver_.Keyboard("write lighting 0 05 02");
   driver_.Keyboard("event 1025");
-  EXPECT_TRUE(Poll([&] { return ChosenEffectIndex() == EffectIndex(5); }));
-  EXPECT_EQ(SliderPosition(IDC_BRIGHTNESS_SLIDER), 2);
-  EXPECT_FALSE(IsWindowVisible(Item(IDC_SPEED_SLIDER))) << "effect 5 has no speed";
+  EXPECT_TRUE(Poll([&] {
+    return ChosenEffectIndex() == EffectIndex(5) && SliderPosition(IDC_BRIGHTNESS_SLIDER) == 2 &&
+           !IsWindowVisible(Item(IDC_SPEED_SLIDER));
+  })) << "effect 5 at brightness 2, which has no speed";
 
   driver_.Keyboard("write lighting 0 0C");
   driver_.Keyboard("event 1025");
-  EXPECT_TRUE(Poll([&] { return ChosenEffectIndex() == EffectIndex(12); }));
-  EXPECT_TRUE(IsWindowVisible(Item(IDC_SPEED_SLIDER)));
-  EXPECT_FALSE(IsWindowVisible(Item(kDirectionLeft))) << "effect 12 has no direction";
+  EXPECT_TRUE(Poll([&] {
+    return ChosenEffectIndex() == EffectIndex(12) && IsWindowVisible(Item(IDC_SPEED_SLIDER)) &&
+           !IsWindowVisible(Item(kDirectionLeft));
+  })) << "effect 12, which has speed and no direction";
 }
 
 TEST_F(LightingTest, ProfileButtonsShowEachProfilesLightingAndReportRate) {
@@ -274,7 +293,7 @@ TEST_F(LightingTest, ResetWritesTheFactoryLightingOfTheShownProfile) {
   driver_.Keyboard("event 1025");
   ShowPanel(true);
 
-  Click(IDC_RESET);
+  PostClick(IDC_RESET);
   HWND question = driver_.MessageBoxOf(*copy_);
   ASSERT_NE(question, nullptr);
   PostMessageW(question, WM_COMMAND, IDYES, 0);
@@ -287,10 +306,10 @@ TEST_F(LightingTest, ResetWritesTheFactoryLightingOfTheShownProfile) {
   const std::vector<uint8_t> sets = UserSets(0);
   EXPECT_EQ(std::vector<uint8_t>(sets.begin(), sets.begin() + 6), (std::vector<uint8_t>{0, 8, 12, 8, 0, 0}));
   EXPECT_EQ(sets[21], 0x35) << "the factory user sets";
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
-  EXPECT_EQ(ChosenEffectIndex(), EffectIndex(1));
-  EXPECT_EQ(SliderPosition(IDC_BRIGHTNESS_SLIDER), 5);
-  EXPECT_EQ(SliderPosition(IDC_SPEED_SLIDER), 2) << "speed 3";
+  EXPECT_TRUE(Poll([&] {
+    return ChosenEffectIndex() == EffectIndex(1) && SliderPosition(IDC_BRIGHTNESS_SLIDER) == 5 &&
+           SliderPosition(IDC_SPEED_SLIDER) == 2;
+  })) << "the panel shows effect 1, brightness 5 and speed 3";
 }
 
 TEST_F(LightingTest, RefusedChangeIsShownAndThePanelShowsTheKeyboardAgain) {
@@ -343,9 +362,7 @@ TEST_F(LightingTest, PanelTextsFollowTheLanguage) {
   Restart();
   ShowPanel(true);
   ChooseEffect(254);
-  EXPECT_TRUE(IsWindowVisible(Item(kClearSet))) << "DEBUG cursel " << ChosenEffectIndex() << " speed " << IsWindowVisible(Item(IDC_SPEED_SLIDER)) << " combo " << PanelShown() << " count " << SendMessageW(Item(IDC_MODE_COMBO), CB_GETCOUNT, 0, 0);
-  Sleep(1000);
-  EXPECT_TRUE(IsWindowVisible(Item(kClearSet))) << "DEBUG2 cursel " << ChosenEffectIndex() << " speed " << IsWindowVisible(Item(IDC_SPEED_SLIDER));
+  EXPECT_TRUE(IsWindowVisible(Item(kClearSet))) << "the user effect's controls";
   GetWindowTextW(Item(kLampLabel), shown, 260);
   EXPECT_EQ(std::wstring(shown), LightText(L"Lang0416.ini", L"Deng"));
   GetWindowTextW(Item(IDC_REPORT_LABEL), shown, 260);
