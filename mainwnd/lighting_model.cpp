@@ -34,30 +34,6 @@ constexpr std::pair<int, int> kLedIndexes[] = {
     {1115, 109},  {1116, 117},  {1117, 125},  {1118, 133},  {1119, 101},  {1120, 93},   {kFnButton, 61},
 };
 
-constexpr std::array<uint8_t, kDefaultRecordBytes> kDefaultRecord = {
-    0x01, 0x05, 0x03, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x08, 0xFF, 0xFF, 0xFF,
-    0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00,
-    0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
-
-device::UserSets MakeDefaultUserSets() {
-  const std::vector<std::vector<uint8_t>> firstSets = {
-      {0x00, 0x08, 0x0C, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-       0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0x20, 0x20, 0x00, 0x00},
-      {0x35, 0x0E, 0x0E, 0x0E, 0x2E, 0x0A},
-      {0x27, 0x0E, 0x0E, 0x0E, 0x2A, 0x18, 0x10, 0x00, 0x00, 0x00, 0x04},
-      {0x25, 0x0A, 0x1E, 0x1A, 0x3A, 0x12, 0x02, 0x00, 0x00, 0x08},
-      {0x19, 0x0C, 0x1C, 0x0C, 0x10, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-       0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0x20, 0x20, 0x00, 0x00},
-  };
-  device::UserSets sets{};
-  for (size_t set = 0; set < firstSets.size(); ++set) {
-    std::copy(firstSets[set].begin(), firstSets[set].end(), sets.begin() + set * kUserSetBytes);
-  }
-  // Sets 5 to 9 light one LED each: byte 6 to 10 of the set is 0x02.
-  for (int set = 5; set < kUserSetCount; ++set) sets[set * kUserSetBytes + set + 1] = 0x02;
-  return sets;
-}
-
 bool IsUserSet(int set) { return set >= 0 && set < kUserSetCount; }
 
 }  // namespace
@@ -112,13 +88,6 @@ int LedIndexOfKey(int controlId) {
     if (id == controlId) return led;
   }
   return -1;
-}
-
-const std::array<uint8_t, kDefaultRecordBytes>& DefaultLightingRecord() { return kDefaultRecord; }
-
-const device::UserSets& DefaultUserSets() {
-  static const device::UserSets sets = MakeDefaultUserSets();
-  return sets;
 }
 
 LightingModel::LightingModel(device::KeyboardCommands& commands, ProgramState& state)
@@ -269,10 +238,10 @@ int LightingModel::Reset() {
     if (result == kDone) result = next;
   };
   if (OffersUserEffect()) {
-    state_.mirror.SetUserSets(PanelProfile(), DefaultUserSets());
+    state_.mirror.SetUserSets(PanelProfile(), FactoryUserSets());
     keep(WriteUserSets(0, kResetUserSetBytes));
   }
-  keep(WriteRecord(0, kDefaultRecord.data(), kDefaultRecordBytes));
+  keep(WriteRecord(0, FactoryLightingRecord().data(), kFactoryLightingBytes));
   device::LightingRecord record = PanelRecord();
   device::TakeAsPanelReads(record);
   TakeRecord(record, false);

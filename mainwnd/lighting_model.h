@@ -10,6 +10,7 @@
 
 #include "device/keyboard_commands.h"
 #include "device/lighting.h"
+#include "model/lighting_defaults.h"
 
 namespace tavrel {
 struct ProgramState;
@@ -22,8 +23,6 @@ constexpr int kHighestLevel = 5;  // brightness and speed run 0..5
 constexpr uint8_t kDirectionLeft = 255;
 constexpr uint8_t kDirectionRight = 0;
 enum Tool : int { kPen = 0, kEraser = 1 };
-constexpr int kUserSetCount = 10;
-constexpr int kUserSetBytes = 21;
 constexpr int kFnButton = 1174;
 
 // Effects 1 to 28 and the user effect.
@@ -58,11 +57,6 @@ const char* SliderPicture(bool speedSlider, int position);
 // LED index of a key button or the Fn button in the keyboard's numbering; -1
 // for any other control. Three pairs of keys share an index.
 int LedIndexOfKey(int controlId);
-
-// The record and the user sets the reset writes.
-constexpr int kDefaultRecordBytes = 35;
-const std::array<uint8_t, kDefaultRecordBytes>& DefaultLightingRecord();
-const device::UserSets& DefaultUserSets();
 
 // The panel's state for the panel profile (the profile whose lighting is shown,
 // ProgramState::panelProfile). Each change returns the result code of its

@@ -452,12 +452,7 @@ void Tavrel_DlgComposite::Close(INT_PTR result) {
 
 bool Tavrel_DlgComposite::PreTranslateMessage(MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
-  if (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) return true;  // only the buttons close it
-  if (message.wParam == VK_F1) {
-    if (message.message == WM_KEYDOWN) SendMessageW(parent_, WM_COMMAND, IDC_HELP_BUTTON, 0);
-    return true;
-  }
-  return false;
+  return message.wParam == VK_RETURN || message.wParam == VK_ESCAPE;  // only the buttons close it
 }
 
 void Tavrel_DlgComposite::ApplyLanguage() {
@@ -489,6 +484,12 @@ bool Tavrel_DlgComposite::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, 
   if (IsLangMessage(message, wParam)) {
     ApplyLanguage();
     result = 0;
+    return true;
+  }
+  if (message == WM_HELP) {
+    // The manual is the main window's to open (on the key page F1 is captured instead).
+    SendMessageW(parent_, WM_COMMAND, IDC_HELP_BUTTON, 0);
+    result = TRUE;
     return true;
   }
   if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {

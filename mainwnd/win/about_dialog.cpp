@@ -93,14 +93,6 @@ bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
   return CDialog::OnMessage(message, wParam, lParam, result);
 }
 
-bool CAboutDlg::PreTranslateMessage(MSG& message) {
-  if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_F1) {
-    if (message.message == WM_KEYDOWN) Help();
-    return true;
-  }
-  return false;
-}
-
 // The manual is the main window's to open: one Help command for both windows.
 void CAboutDlg::Help() {
   if (owner_) SendMessageW(owner_, WM_COMMAND, IDC_HELP_BUTTON, 0);

@@ -22,7 +22,6 @@ class CAboutDlg : public CDialog {
   void OnCancel() override { Close(); }
   bool OnCommand(WORD id, WORD notifyCode, HWND control) override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-  bool PreTranslateMessage(MSG& message) override;
 
  private:
   CAboutDlg();

@@ -123,7 +123,7 @@ void CLightingPanel::Create() {
   speed_.SetPictures(speed);
 
   HWND userSets = window_.GetDlgItem(IDC_USER_MODE_COMBO);
-  for (int set = 1; set <= mainwnd::kUserSetCount; ++set) {
+  for (int set = 1; set <= kUserSetCount; ++set) {
     SendMessageW(userSets, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"USER_MODE" + std::to_wstring(set)).c_str()));
   }
   ShowPicture(kClearSet, "sjsup.bmp");
@@ -182,7 +182,7 @@ void CLightingPanel::Refresh() {
   ShowTools();
   const int set = model_.UserSet();
   SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_SETCURSEL,
-               set >= 0 && set < mainwnd::kUserSetCount ? set : -1, 0);
+               set >= 0 && set < kUserSetCount ? set : -1, 0);
   ShowDirection(ShownEffect());
   ShowControlsFor(ShownEffect());
 }

@@ -58,11 +58,6 @@ constexpr Link kLinks[] = {{IDC_LOGO, L"Link", L"https://tavrel.example.com/"},
                            {IDC_WEB_1, L"Facebook_Link", L"https://tavrel.example.com/community"},
                            {IDC_WEB_2, L"Twitter_Link", L"https://tavrel.example.com/news"}};
 
-void RetitleItem(HMENU menu, UINT command, const char* textKey) {
-  const std::wstring text = LoadText(textKey);
-  ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, text.c_str());
-}
-
 bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
 }  // namespace
@@ -168,12 +163,7 @@ bool CMainCommands::PreTranslateMessage(const MSG& message) {
     case WM_KEYDOWN:
     case WM_KEYUP:
       if (message.wParam == VK_RETURN || message.wParam == VK_ESCAPE) return true;
-      if (IsArrowKey(message.wParam) && GetFocus() == window_.GetDlgItem(IDC_MODE_COMBO)) return true;
-      if (message.wParam == VK_F1) {
-        if (message.message == WM_KEYDOWN) Help();
-        return true;
-      }
-      return false;
+      return IsArrowKey(message.wParam) && GetFocus() == window_.GetDlgItem(IDC_MODE_COMBO);
     default:
       return false;
   }
@@ -222,8 +212,8 @@ void CMainCommands::ShowFileMenu() {
   HMENU menu = LoadMenuW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_FILE_MENU));
   if (!menu) return;
   HMENU popup = GetSubMenu(menu, 0);
-  RetitleItem(popup, ID_FILE_RESTORE, "MENU_1");
-  RetitleItem(popup, ID_FILE_BACKUP, "MENU_2");
+  RetitleMenuItem(popup, ID_FILE_RESTORE, "MENU_1");
+  RetitleMenuItem(popup, ID_FILE_BACKUP, "MENU_2");
   POINT cursor;
   GetCursorPos(&cursor);
   TrackPopupMenu(popup, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window_, nullptr);

@@ -18,11 +18,6 @@ HICON LoadTrayIcon(int iconId) {
                                        LR_SHARED));
 }
 
-void RetitleItem(HMENU menu, UINT command, const char* textKey) {
-  const std::wstring text = LoadText(textKey);
-  ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, text.c_str());
-}
-
 }  // namespace
 
 void CMainTray::Create(HWND owner) {
@@ -72,9 +67,9 @@ void CMainTray::ShowMenu() {
   HMENU menu = LoadMenuW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_TRAY_MENU));
   if (!menu) return;
   HMENU popup = GetSubMenu(menu, 0);
-  RetitleItem(popup, ID_TRAY_OPEN, "MENU_11");
-  RetitleItem(popup, ID_TRAY_ABOUT, "MENU_22");
-  RetitleItem(popup, ID_TRAY_EXIT, "MENU_33");
+  RetitleMenuItem(popup, ID_TRAY_OPEN, "MENU_11");
+  RetitleMenuItem(popup, ID_TRAY_ABOUT, "MENU_22");
+  RetitleMenuItem(popup, ID_TRAY_EXIT, "MENU_33");
   // After the retitling, which clears it: the first item is drawn bold.
   SetMenuDefaultItem(popup, 0, TRUE);
   POINT cursor;

@@ -278,12 +278,4 @@ bool CTavrel_DlgProfile::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, L
   }
 }
 
-bool CTavrel_DlgProfile::PreTranslateMessage(MSG& message) {
-  if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_F1) {
-    if (message.message == WM_KEYDOWN) Help();
-    return true;
-  }
-  return false;
-}
-
 }  // namespace tavrel

@@ -48,7 +48,6 @@ class CTavrel_DlgProfile : public CBaseDialog {
   void OnOK() override;
   void OnCancel() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-  bool PreTranslateMessage(MSG& message) override;
 
  private:
   void LoadPictures();

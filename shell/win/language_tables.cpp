@@ -56,6 +56,11 @@ std::wstring LoadModeText(int mode, int languageIndex) {
   return ReadLanguageEntry(ProgramFolder(), L"MODE", std::to_string(mode), languageIndex);
 }
 
+void RetitleMenuItem(HMENU menu, UINT command, std::string_view textKey) {
+  const std::wstring text = LoadText(textKey);
+  ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, text.c_str());
+}
+
 void SendLanguage(HWND window) {
   SendMessageW(window, kMsgLanguage, kTagLang, LangMessageIndex(GetLanguageIndex()));
 }

@@ -32,6 +32,9 @@ std::wstring LoadModeText(int mode, int languageIndex = GetLanguageIndex());
 std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section,
                                std::string_view key, int languageIndex);
 
+// Gives a menu item the language text of textKey.
+void RetitleMenuItem(HMENU menu, UINT command, std::string_view textKey);
+
 // Sends `window` the LANG message with the current language index.
 void SendLanguage(HWND window);
 // True for message 20545 carrying the 'LANG' tag; a window ignores any other.

@@ -80,6 +80,11 @@ LRESULT CALLBACK CDialog::MessageFilter(int code, WPARAM wParam, LPARAM lParam) 
     const HWND root = GetAncestor(msg->hwnd, GA_ROOT);
     for (CDialog* dialog : t_dialogs) {
       if (dialog->m_hWnd == root) {
+        // F1 asks the dialog for help (WM_HELP), whichever control has the focus.
+        if ((msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) && msg->wParam == VK_F1) {
+          if (msg->message == WM_KEYDOWN) SendMessageW(dialog->m_hWnd, WM_HELP, 0, 0);
+          return 1;
+        }
         if (dialog->PreTranslateMessage(*msg)) return 1;
         break;
       }

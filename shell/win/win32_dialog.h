@@ -44,7 +44,7 @@ class CDialog {
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   // While a modal loop of this thread runs, each message for this dialog or
   // its controls comes here before the dialog manager sees it; return true
-  // to swallow it.
+  // to swallow it. F1 never comes here: it reaches the dialog as WM_HELP.
   virtual bool PreTranslateMessage(MSG&) { return false; }
 
   HWND m_hWnd = nullptr;

@@ -50,8 +50,8 @@ class LightingKeyboard : public device::KeyboardCommands {
     for (int effect = 1; effect <= 28; ++effect) settings[kSettingsModeList + effect - 1] = uint8_t(effect);
     settings[kSettingsModeList + 28] = kUserEffect;
     for (int p = 0; p < 3; ++p) {
-      std::copy(DefaultLightingRecord().begin(), DefaultLightingRecord().end(), lighting.begin() + p * 42);
-      std::copy(DefaultUserSets().begin(), DefaultUserSets().end(), userSets.begin() + p * 256);
+      std::copy(FactoryLightingRecord().begin(), FactoryLightingRecord().end(), lighting.begin() + p * 42);
+      std::copy(FactoryUserSets().begin(), FactoryUserSets().end(), userSets.begin() + p * 256);
     }
   }
 
@@ -171,7 +171,7 @@ TEST_F(LightingModelTest, QuickReadKeepsReportRateAndToolAndSkipsTheUserSets) {
   EXPECT_EQ(model_.Effect(), 9);
   EXPECT_EQ(model_.ReportRate(), 2);
   EXPECT_EQ(model_.ToolInUse(), kEraser);
-  EXPECT_EQ(state_.mirror.UserSets(0)[0], DefaultUserSets()[0]);
+  EXPECT_EQ(state_.mirror.UserSets(0)[0], FactoryUserSets()[0]);
   for (const Sent& sent : keyboard_.TakeSent()) EXPECT_NE(sent.command, "ReadUserSets");
 }
 
@@ -312,10 +312,10 @@ TEST_F(LightingModelTest, ResetWritesEffectOneTheDefaultUserSetsAndTheDefaultRec
   for (int offset = 0; offset < 210; offset += 45) {
     const int length = std::min(45, 210 - offset);
     expected.push_back({"WriteUserSets", 256 + offset,
-                        {DefaultUserSets().begin() + offset, DefaultUserSets().begin() + offset + length}});
+                        {FactoryUserSets().begin() + offset, FactoryUserSets().begin() + offset + length}});
   }
   expected.push_back({"End"});
-  for (const Sent& sent : LightingWrite(42, {DefaultLightingRecord().begin(), DefaultLightingRecord().end()})) {
+  for (const Sent& sent : LightingWrite(42, {FactoryLightingRecord().begin(), FactoryLightingRecord().end()})) {
     expected.push_back(sent);
   }
   EXPECT_EQ(keyboard_.TakeSent(), expected);
@@ -406,7 +406,7 @@ TEST(LightingRules, SlidersShowThePictureOfTheirPosition) {
 }
 
 TEST(LightingRules, DefaultUserSetsHoldTheFactoryKeys) {
-  const device::UserSets& sets = DefaultUserSets();
+  const device::UserSets& sets = FactoryUserSets();
   EXPECT_EQ(std::vector<uint8_t>(sets.begin(), sets.begin() + 6), (std::vector<uint8_t>{0, 8, 12, 8, 0, 0}));
   EXPECT_EQ(sets[21], 0x35);
   for (int set = 5; set < kUserSetCount; ++set) {

@@ -23,11 +23,8 @@ constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
 class AssignTest : public testing::Test {
  protected:
   void SetUp() override {
-    copy_ = &driver_.Start();
-    window_ = driver_.MainWindow(*copy_);
+    window_ = driver_.StartWithWindowOpen(copy_);
     ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true));
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
     factoryMap_ = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
     driver_.Keyboard("log clear");
   }
@@ -44,10 +41,7 @@ class AssignTest : public testing::Test {
     if (dialog) ProgramDriver::WaitUntilHandled(dialog);
     return dialog;
   }
-  void Click(HWND dialog, int id) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-    ProgramDriver::WaitUntilHandled(dialog);
-  }
+  void Click(HWND dialog, int id) { ASSERT_TRUE(ProgramDriver::SendCommand(dialog, id)); }
   void Close(HWND dialog, int button) {
     PostMessageW(dialog, WM_COMMAND, button, 0);
     ASSERT_TRUE(ProgramDriver::WaitVisible(dialog, false));

@@ -36,11 +36,8 @@ std::vector<uint8_t> FileBytes(const std::wstring& path) {
 class CommandsTest : public testing::Test {
  protected:
   void SetUp() override {
-    copy_ = &driver_.Start();
-    window_ = driver_.MainWindow(*copy_);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window";
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    window_ = driver_.StartWithWindowOpen(copy_);
+    ASSERT_NE(window_, nullptr) << "the keyboard's arrival opens the window";
     factoryMap_ = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
     driver_.Keyboard("log clear");
     wchar_t temp[MAX_PATH];
@@ -312,17 +309,8 @@ TEST_F(CommandsTest, OneAboutBoxAtATime) {
   wchar_t title[256] = {};
   GetWindowTextW(about, title, 256);
   EXPECT_EQ(std::wstring(title), LanguageText("LANG_ABOUT_TITLE"));
-  int boxes = 0;
-  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(w, &owner);
-    wchar_t name[16] = {};
-    GetClassNameW(w, name, 16);
-    if (owner == copy_->process.dwProcessId && IsWindowVisible(w) && std::wstring(name) == L"#32770" && w != window_) {
-      ++boxes;
-    }
-  }
-  EXPECT_EQ(boxes, 1);
+  const std::vector<HWND> boxes = ProgramDriver::WindowsOf(copy_->process.dwProcessId, L"#32770", true);
+  EXPECT_EQ(boxes.size(), 2u) << "the main window and one about box";
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(about, ProgramDriver::BinFolder() + L"..\\screenshot-about.png"));
   PostMessageW(about, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(ProgramDriver::WaitVisible(about, false));

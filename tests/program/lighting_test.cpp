@@ -88,11 +88,8 @@ class LightingTest : public testing::Test {
   }
 
   void StartProgram() {
-    copy_ = &driver_.Start();
-    window_ = driver_.MainWindow(*copy_);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window";
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    window_ = driver_.StartWithWindowOpen(copy_);
+    ASSERT_NE(window_, nullptr) << "the keyboard's arrival opens the window";
   }
   void Restart() {
     SendMessageTimeoutW(window_, 19787, 0x4C4C494B, 0, SMTO_ABORTIFHUNG, 3000, nullptr);  // KILL
@@ -101,14 +98,7 @@ class LightingTest : public testing::Test {
   }
 
   HWND Item(int id) const { return GetDlgItem(window_, id); }
-  // Sent, so the program has done all of the command when this returns (its
-  // handler may take messages in between, which a wait for an empty queue
-  // would mistake for the end).
-  void Command(int id, WORD notifyCode) {
-    ASSERT_TRUE(SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(id, notifyCode), reinterpret_cast<LPARAM>(Item(id)),
-                                    SMTO_NORMAL, 15000, nullptr));
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
-  }
+  void Command(int id, WORD notifyCode) { ASSERT_TRUE(ProgramDriver::SendCommand(window_, id, notifyCode)); }
   // A click on a button or picture, as the control reports it.
   void Click(int id) { Command(id, BN_CLICKED); }
   // A click whose command opens a modal window, which the caller answers.

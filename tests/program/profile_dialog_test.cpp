@@ -73,35 +73,18 @@ class RemoteList {
   uint8_t* remote_ = nullptr;
 };
 
-struct WindowSearch {
-  DWORD processId;
-  std::vector<HWND> skip;
-  HWND found = nullptr;
-};
-
 // A visible dialog window (class #32770) of the program other than those in `skip`.
-HWND DialogOf(const Copy& copy, std::vector<HWND> skip, DWORD timeoutMs = 15000) {
+HWND DialogOf(const Copy& copy, const std::vector<HWND>& skip, DWORD timeoutMs = 15000) {
   HWND found = nullptr;
   Poll(
       [&] {
-        WindowSearch search{copy.process.dwProcessId, skip};
-        EnumWindows(
-            [](HWND w, LPARAM context) -> BOOL {
-              auto* search = reinterpret_cast<WindowSearch*>(context);
-              DWORD owner = 0;
-              GetWindowThreadProcessId(w, &owner);
-              wchar_t name[16] = {};
-              GetClassNameW(w, name, 16);
-              if (owner != search->processId || !IsWindowVisible(w) || std::wstring(name) != L"#32770") return TRUE;
-              for (HWND skipped : search->skip) {
-                if (w == skipped) return TRUE;
-              }
-              search->found = w;
-              return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        found = search.found;
-        return found != nullptr;
+        for (HWND w : ProgramDriver::WindowsOf(copy.process.dwProcessId, L"#32770", true)) {
+          if (std::find(skip.begin(), skip.end(), w) == skip.end()) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
       },
       timeoutMs);
   return found;
@@ -127,11 +110,8 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 class ProfileDialogTest : public testing::Test {
  protected:
   void SetUp() override {
-    copy_ = &driver_.Start();
-    window_ = driver_.MainWindow(*copy_);
-    ASSERT_NE(window_, nullptr);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window";
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+    window_ = driver_.StartWithWindowOpen(copy_);
+    ASSERT_NE(window_, nullptr) << "the keyboard's arrival opens the window";
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     folder_ = std::wstring(temp) + L"tavrel-profiles-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -152,10 +132,18 @@ class ProfileDialogTest : public testing::Test {
     list_ = std::make_unique<RemoteList>(copy_->process.hProcess, GetDlgItem(dialog_, kList));
   }
 
-  void Click(int id) { PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+  void Click(int id) { ASSERT_TRUE(ProgramDriver::SendCommand(dialog_, id)); }
+  void Close(int button) {
+    PostMessageW(dialog_, WM_COMMAND, button, 0);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  }
+  // A click that opens the file dialog, which ChooseFile answers.
+  void ClickOpeningFileDialog(int id) { PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
-  // Answers the file dialog that New or Add existing opened with `path`.
+  // Answers the file dialog that New or Add existing opened with `path`, and
+  // waits for the row the click's handler then adds.
   void ChooseFile(const std::wstring& path) {
+    const int rows = list_->Rows();
     HWND fileDialog = nullptr;
     ASSERT_TRUE(Poll([&] {
       fileDialog = DialogOf(*copy_, {window_, dialog_}, 0);
@@ -164,7 +152,7 @@ class ProfileDialogTest : public testing::Test {
     SetDlgItemTextW(fileDialog, kFileNameBox, path.c_str());
     PostMessageW(fileDialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(ProgramDriver::WaitVisible(fileDialog, false));
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog_));
+    ASSERT_TRUE(Poll([&] { return list_->Rows() == rows + 1; })) << "a row for the file";
   }
 
   bool DialogApplyEnabled() {
@@ -224,7 +212,7 @@ TEST_F(ProfileDialogTest, CheckingProfileThreeAndApplyMakesItTheKeyboards) {
   for (const wchar_t* name : recorded) RegDeleteKeyValueW(HKEY_CURRENT_USER, kProfilesKey, name);
 
   Click(kDialogApply);
-  ASSERT_TRUE(Poll([&] { return !DialogApplyEnabled(); })) << "Apply ran to its end";
+  ASSERT_FALSE(DialogApplyEnabled()) << "Apply ran to its end";
   EXPECT_EQ(KeyboardActiveProfile(), 2);
   EXPECT_TRUE(list_->Checked(2));
   EXPECT_EQ(ProfileSetting(recorded[0]), L"3") << "the row count";
@@ -235,8 +223,7 @@ TEST_F(ProfileDialogTest, CheckingProfileThreeAndApplyMakesItTheKeyboards) {
   HWND caption = GetDlgItem(window_, kProfileName);
   EXPECT_EQ(WindowText(caption), L"$Profile0");
   EXPECT_EQ(TooltipOf(copy_->process, caption), LanguageText("PROFILE_TIP") + L"$Profile0");
-  Click(IDOK);
-  EXPECT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  Close(IDOK);
   EXPECT_EQ(KeyboardActiveProfile(), 2);
 }
 
@@ -244,7 +231,7 @@ TEST_F(ProfileDialogTest, NewAddExistingAndRemove) {
   OpenDialog();
   const std::wstring fresh = folder_ + L"fresh.tvp";
   DeleteFileW(fresh.c_str());
-  Click(kAdd);
+  ClickOpeningFileDialog(kAdd);
   ChooseFile(fresh);
   ASSERT_EQ(list_->Rows(), 4);
   EXPECT_EQ(list_->Text(3, 1), L"fresh");
@@ -253,23 +240,21 @@ TEST_F(ProfileDialogTest, NewAddExistingAndRemove) {
   EXPECT_TRUE(DialogApplyEnabled());
 
   const std::wstring existing = ProfileFile(L"existing.tvp", [](ProfileRecord&) {});
-  Click(kLoad);
+  ClickOpeningFileDialog(kLoad);
   ChooseFile(existing);
   ASSERT_EQ(list_->Rows(), 5);
   EXPECT_EQ(list_->Text(4, 1), L"existing");
 
   list_->Select(1);
   Click(kDelete);
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog_));
   EXPECT_EQ(list_->Rows(), 5) << "an on-board profile is not removed";
   list_->Select(3);
   Click(kDelete);
-  ASSERT_TRUE(Poll([&] { return list_->Rows() == 4; }));
+  ASSERT_EQ(list_->Rows(), 4);
   EXPECT_EQ(list_->Text(3, 1), L"existing");
   EXPECT_TRUE(FileExists(fresh)) << "removing a row leaves its file";
 
-  Click(IDCANCEL);
-  ASSERT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  Close(IDCANCEL);
   OpenDialog();
   EXPECT_EQ(list_->Rows(), 3) << "added rows last as long as the dialog";
   EXPECT_FALSE(DialogApplyEnabled());
@@ -282,14 +267,14 @@ TEST_F(ProfileDialogTest, ACheckedFileIsRestoredIntoTheKeyboard) {
     EntryAt(r, 0, 0x1E).kind = kKindDisabled;
   });
   OpenDialog();
-  Click(kLoad);
+  ClickOpeningFileDialog(kLoad);
   ChooseFile(changed);
   list_->Check(3, true);
   ASSERT_TRUE(Poll([&] { return list_->Checked(3) && !list_->Checked(0); }));
   driver_.Keyboard("log clear");
 
   Click(kDialogApply);
-  ASSERT_TRUE(Poll([&] { return !DialogApplyEnabled(); })) << "Apply ran to its end";
+  ASSERT_FALSE(DialogApplyEnabled()) << "Apply ran to its end";
   const std::vector<uint8_t> tables = Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512);
   EXPECT_EQ(std::count(tables.begin(), tables.end(), 0xEE), 0) << "all three on-board profiles were written";
   EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap) << "with the file's keys";
@@ -326,7 +311,11 @@ TEST(ProfileCaption, WithoutAKeyboardTheButtonShowsTheDefaultName) {
   ASSERT_NE(window, nullptr);
   HWND caption = GetDlgItem(window, kProfileName);
   EXPECT_TRUE(Poll([&] { return WindowText(caption) == LanguageText("DEFAULT_PROFILE_NAME"); }));
-  EXPECT_EQ(TooltipOf(copy.process, caption), LanguageText("PROFILE_TIP") + LanguageText("DEFAULT_PROFILE_NAME"));
+  std::wstring tip;
+  EXPECT_TRUE(Poll([&] {
+    tip = TooltipOf(copy.process, caption);
+    return tip == LanguageText("PROFILE_TIP") + LanguageText("DEFAULT_PROFILE_NAME");
+  })) << "the tooltip reads " << Utf8(tip);
 }
 
 }  // namespace

@@ -15,41 +15,25 @@ namespace {
 
 constexpr LONG_PTR kMainMarker = 0x4D41494E;
 
-struct Search {
-  DWORD processId;
-  bool wantMarker;
-  const wchar_t* className;  // of the visible window wanted when wantMarker is false
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindWindowOf(HWND window, LPARAM context) {
-  auto* search = reinterpret_cast<Search*>(context);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner != search->processId) return TRUE;
-  if (search->wantMarker) {
-    if (GetWindowLongPtrW(window, GWLP_USERDATA) != kMainMarker) return TRUE;
-  } else {
-    wchar_t className[32] = L"";
-    GetClassNameW(window, className, 32);
-    if (wcscmp(className, search->className) != 0 || !IsWindowVisible(window) ||
-        GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker) {
-      return TRUE;
-    }
-  }
-  search->found = window;
-  return FALSE;
-}
-
-HWND PollForWindow(DWORD processId, bool wantMarker, DWORD timeoutMs, const wchar_t* className = L"#32770") {
+// The first of the process's windows that `wanted` accepts, polling up to timeoutMs.
+HWND PollForWindow(DWORD processId, DWORD timeoutMs, const std::function<bool(HWND)>& wanted) {
   const DWORD start = GetTickCount();
   do {
-    Search search{processId, wantMarker, className};
-    EnumWindows(FindWindowOf, reinterpret_cast<LPARAM>(&search));
-    if (search.found) return search.found;
+    for (HWND window : ProgramDriver::WindowsOf(processId, nullptr, false)) {
+      if (wanted(window)) return window;
+    }
     Sleep(50);
   } while (GetTickCount() - start < timeoutMs);
   return nullptr;
+}
+
+HWND PollForVisible(DWORD processId, DWORD timeoutMs, const wchar_t* className) {
+  return PollForWindow(processId, timeoutMs, [&](HWND window) {
+    wchar_t name[32] = L"";
+    GetClassNameW(window, name, 32);
+    return wcscmp(name, className) == 0 && IsWindowVisible(window) &&
+           GetWindowLongPtrW(window, GWLP_USERDATA) != kMainMarker;
+  });
 }
 
 // The colours of a width x height surface after `draw` painted on it.
@@ -152,16 +136,48 @@ Copy& ProgramDriver::Start(const std::wstring& arguments) {
   return *copy;
 }
 
+std::vector<HWND> ProgramDriver::WindowsOf(DWORD processId, const wchar_t* className, bool visibleOnly) {
+  struct Walk {
+    DWORD processId;
+    const wchar_t* className;
+    bool visibleOnly;
+    std::vector<HWND> found;
+  } walk{processId, className, visibleOnly, {}};
+  EnumWindows(
+      [](HWND window, LPARAM context) -> BOOL {
+        auto* walk = reinterpret_cast<Walk*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[64] = L"";
+        GetClassNameW(window, name, 64);
+        if (owner == walk->processId && (!walk->className || wcscmp(name, walk->className) == 0) &&
+            (!walk->visibleOnly || IsWindowVisible(window))) {
+          walk->found.push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&walk));
+  return walk.found;
+}
+
 HWND ProgramDriver::MainWindow(const Copy& copy, DWORD timeoutMs) const {
-  return PollForWindow(copy.process.dwProcessId, true, timeoutMs);
+  return PollForWindow(copy.process.dwProcessId, timeoutMs,
+                       [](HWND window) { return GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker; });
+}
+
+HWND ProgramDriver::StartWithWindowOpen(Copy*& copy) {
+  copy = &Start();
+  HWND window = MainWindow(*copy);
+  if (!window || !WaitVisible(window, true) || !WaitUntilHandled(window)) return nullptr;
+  return window;
 }
 
 HWND ProgramDriver::MessageBoxOf(const Copy& copy, DWORD timeoutMs) const {
-  return PollForWindow(copy.process.dwProcessId, false, timeoutMs);
+  return PollForVisible(copy.process.dwProcessId, timeoutMs, L"#32770");
 }
 
 HWND ProgramDriver::PopupMenuOf(const Copy& copy, DWORD timeoutMs) const {
-  return PollForWindow(copy.process.dwProcessId, false, timeoutMs, L"#32768");
+  return PollForVisible(copy.process.dwProcessId, timeoutMs, L"#32768");
 }
 
 HWND ProgramDriver::TrayWindow(DWORD timeoutMs) {
@@ -252,6 +268,12 @@ bool ProgramDriver::WaitUntilHandled(HWND window, DWORD timeoutMs) {
   }
   // Paints wait for an empty queue; have the due ones done now.
   return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) != FALSE;
+}
+
+bool ProgramDriver::SendCommand(HWND window, int id, WORD notifyCode) {
+  return SendMessageTimeoutW(window, WM_COMMAND, MAKEWPARAM(id, notifyCode),
+                             reinterpret_cast<LPARAM>(GetDlgItem(window, id)), SMTO_NORMAL, 15000, nullptr) &&
+         WaitUntilHandled(window);
 }
 
 std::string ProgramDriver::Keyboard(const std::string& command) const {

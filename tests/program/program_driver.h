@@ -28,11 +28,21 @@ class ProgramDriver {
   Copy& Start(const std::wstring& arguments = L"");
   // The 'MAIN' window of a copy, waiting up to timeoutMs; null when none shows up.
   HWND MainWindow(const Copy& copy, DWORD timeoutMs = 15000) const;
+  // Starts a copy and waits until the keyboard's arrival has opened its window
+  // and the window has settled; the window, or null.
+  HWND StartWithWindowOpen(Copy*& copy);
+  // Top-level windows of a process in Z order, of a class (null: any).
+  static std::vector<HWND> WindowsOf(DWORD processId, const wchar_t* className, bool visibleOnly);
   // Polls until the window's visibility is `visible`; false on timeout.
   static bool WaitVisible(HWND window, bool visible, DWORD timeoutMs = 15000);
   // Waits until the window's thread has handled what was posted to it so far
   // and painted what is due; false when it does not answer within timeoutMs.
   static bool WaitUntilHandled(HWND window, DWORD timeoutMs = 15000);
+  // A control's command as the control reports it, sent, so the window has
+  // done all of it when this returns (its handler may take messages in
+  // between, which a wait for an empty queue would mistake for the end).
+  // Only for commands that open no modal window; false when not answered.
+  static bool SendCommand(HWND window, int id, WORD notifyCode = BN_CLICKED);
   // A top-level dialog window (message box) of the copy, waiting up to timeoutMs.
   HWND MessageBoxOf(const Copy& copy, DWORD timeoutMs = 15000) const;
 

@@ -90,27 +90,13 @@ std::string Utf8(const std::wstring& text) {
 std::wstring TooltipOf(const PROCESS_INFORMATION& program, HWND button) {
   const HANDLE process = program.hProcess;
   const DWORD processId = program.dwProcessId;
-  struct Walk {
-    DWORD processId;
-    std::vector<HWND> tips;
-  } walk{processId, {}};
-  EnumWindows(
-      [](HWND w, LPARAM context) -> BOOL {
-        auto* walk = reinterpret_cast<Walk*>(context);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        wchar_t name[32] = {};
-        GetClassNameW(w, name, 32);
-        if (owner == walk->processId && std::wstring(name) == TOOLTIPS_CLASSW) walk->tips.push_back(w);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&walk));
+  const std::vector<HWND> tips = ProgramDriver::WindowsOf(processId, TOOLTIPS_CLASSW, false);
   constexpr size_t kChars = 512;
   auto* remote = static_cast<uint8_t*>(
       VirtualAllocEx(process, nullptr, sizeof(TTTOOLINFOW) + kChars * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
   if (!remote) return L"";
   std::wstring found;
-  for (HWND tip : walk.tips) {
+  for (HWND tip : tips) {
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = button;
