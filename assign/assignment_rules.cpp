@@ -36,11 +36,6 @@ int MousePositionOfCode(KeyCode code) {
   return it == kMouseCodes.end() ? -1 : static_cast<int>(it - kMouseCodes.begin());
 }
 
-bool IsMultimediaCode(KeyCode code) {
-  return std::any_of(kMultimediaTable.begin(), kMultimediaTable.end(),
-                     [&](const MultimediaFunction& f) { return CodeOfSlot(f.slot) == code; });
-}
-
 uint16_t GKeyIdentifier(int slot) {
   const bool gKey = slot >= kFirstGKeySlot && slot < kFirstGKeySlot + kGKeyCount;
   return gKey ? DefaultGKeyIdentifier(slot - kFirstGKeySlot) : 0;

@@ -35,7 +35,6 @@ inline constexpr std::array<KeyCode, 5> kMouseCodes = {kKeyMouseLeft, kKeyMouseR
                                                        kKeyWheelUp, kKeyWheelDown};
 // Position of a mouse code in the mouse list, -1 for any other code.
 int MousePositionOfCode(KeyCode code);
-bool IsMultimediaCode(KeyCode code);
 // Whether the key page takes a key message of this code (the others pass on).
 inline bool CapturesKeyCode(KeyCode code) { return code != 0 && !IsMultimediaCode(code); }
 

@@ -32,14 +32,19 @@ uint8_t UsageByteOfCode(KeyCode code) {
 
 }  // namespace
 
+MacroAreaSizes MacroAreaShare(size_t actionCount, size_t nameUnits) {
+  const auto without = static_cast<uint32_t>(2 + kBlockHeaderBytes + kActionBytes * std::min<size_t>(actionCount, kMaxActions));
+  return {without, without + static_cast<uint32_t>(2 * nameUnits)};
+}
+
 MacroAreaSizes ComputeMacroAreaSizes(const std::vector<MacroRecord>& macros) {
-  uint32_t without = static_cast<uint32_t>(kMacroAreaHeaderBytes + 2 * macros.size());
-  uint32_t names = 0;
+  MacroAreaSizes sizes{static_cast<uint32_t>(kMacroAreaHeaderBytes), static_cast<uint32_t>(kMacroAreaHeaderBytes)};
   for (const MacroRecord& macro : macros) {
-    without += static_cast<uint32_t>(kActionBytes * ActionCountOf(macro) + kBlockHeaderBytes);
-    names += static_cast<uint32_t>(2 * NameUnitsOf(macro));
+    const MacroAreaSizes share = MacroAreaShare(ActionCountOf(macro), NameUnitsOf(macro));
+    sizes.withoutNames += share.withoutNames;
+    sizes.withNames += share.withNames;
   }
-  return {without, without + names};
+  return sizes;
 }
 
 MacroFitDecision CheckMacroFit(const MacroAreaSizes& sizes, uint32_t capacity) {

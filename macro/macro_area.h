@@ -20,6 +20,9 @@ struct MacroAreaSizes {
   uint32_t withNames;
 };
 MacroAreaSizes ComputeMacroAreaSizes(const std::vector<MacroRecord>& macros);
+// What one macro of `actionCount` actions and a name of `nameUnits` units
+// adds to both sizes (its offset, block header and actions; and its name).
+MacroAreaSizes MacroAreaShare(size_t actionCount, size_t nameUnits);
 
 // What the upload may send for a given keyboard capacity. The user is told of
 // a refusal and of dropped names; which text says so is the caller's business.

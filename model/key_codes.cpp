@@ -337,4 +337,11 @@ KeyCode CodeOfListPosition(uint16_t position) {
   return 0;
 }
 
+bool IsMultimediaCode(KeyCode code) {
+  for (const MultimediaFunction& f : kMultimediaTable) {
+    if (CodeOfSlot(f.slot) == code) return true;
+  }
+  return false;
+}
+
 }  // namespace tavrel

@@ -79,5 +79,8 @@ struct MultimediaFunction {
 };
 constexpr int kMultimediaCount = 18;
 extern const std::array<MultimediaFunction, kMultimediaCount> kMultimediaTable;
+// Whether the code is one of those keys, which key capture and macro
+// recording leave to the system.
+bool IsMultimediaCode(KeyCode code);
 
 }  // namespace tavrel
