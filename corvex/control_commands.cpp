@@ -73,6 +73,8 @@ bool AreaNamed(const std::string& name, Area* area) {
     *area = Area::kLighting;
   } else if (name == "usersets") {
     *area = Area::kUserSets;
+  } else if (name == "macros") {
+    *area = Area::kMacros;
   } else {
     return false;
   }
@@ -85,7 +87,7 @@ std::string RunMemory(SimulatedService& service, const std::vector<std::string>&
   long offset = 0;
   long length = 0;
   if (words.size() < 3 || !AreaNamed(words[1], &area) || !Number(words[2], 0, kMaxCount, &offset)) {
-    return Error("use read lighting|usersets OFFSET LENGTH or write lighting|usersets OFFSET HEX...");
+    return Error("use read lighting|usersets|macros OFFSET LENGTH or write lighting|usersets|macros OFFSET HEX...");
   }
   if (words[0] == "read") {
     if (words.size() != 4 || !Number(words[3], 0, kMaxCount, &length) ||
@@ -136,6 +138,8 @@ std::string RunControlCommand(SimulatedService& service, const std::string& line
     service.SendEventCode(static_cast<uint16_t>(value));
   } else if (verb == "fault") {
     return RunFault(service, words);
+  } else if (verb == "capacity" && words.size() == 2 && Number(words[1], 10, 255, &value) && value > 0) {
+    service.Keyboard().SetMacroCapacityUnits(static_cast<uint8_t>(value));  // read again at the next plug
   } else if (verb == "latency" && words.size() == 2 && Number(words[1], 10, 10000, &value)) {
     service.Keyboard().SetLatency(std::chrono::milliseconds(value));
   } else if (verb == "log" && words.size() == 1) {

@@ -14,9 +14,6 @@ char16_t Folded(char16_t c) {
   return c;
 }
 
-// The entry the macro-edit button itself stores does not count as a use.
-bool IsMacroEditEntry(int index) { return index == EntryIndex(0, 256); }
-
 }  // namespace
 
 uint16_t SmallestFreeId(const std::vector<std::unique_ptr<MacroRecord>>& macros) {
@@ -46,7 +43,7 @@ int KeysUsingMacro(const ProfileRecord& record, uint16_t id) {
   int count = 0;
   for (int i = 0; i < kEntryCount; ++i) {
     const KeyEntry& entry = record.header->entries[i];
-    if (entry.kind == kKindMacro && (entry.value & 0xFFFF) == id && !IsMacroEditEntry(i)) ++count;
+    if (entry.kind == kKindMacro && (entry.value & 0xFFFF) == id) ++count;
   }
   return count;
 }
@@ -126,13 +123,12 @@ int MacroList::Delete(int position) {
   return std::max(0, position - 1);
 }
 
-CommitResult MacroList::Commit(ProfileRecord& record, int activeProfile) {
-  CommitResult result;
+bool MacroList::Commit(ProfileRecord& record) {
   std::vector<MacroRecord> table;
   try {
     table.reserve(macros_.size());
   } catch (const std::bad_alloc&) {
-    return result;  // the record keeps its macros and key entries
+    return false;
   }
   if (record.header) {
     for (int i = 0; i < kEntryCount; ++i) {
@@ -142,15 +138,12 @@ CommitResult MacroList::Commit(ProfileRecord& record, int activeProfile) {
       if (id == 0) {
         if (macros_.empty()) continue;
         entry.value = macros_.front()->id;
-        result.modified = true;
         continue;
       }
       const auto owner = std::find_if(macros_.begin(), macros_.end(), [&](const auto& m) { return m->id == id; });
       // A new macro that got a freed id is not the macro the key was given.
       if (owner != macros_.end() && !(*owner)->isNew) continue;
       entry.kind = kKindDefault;
-      result.modified = true;
-      if (i / kEntriesPerBlock == activeProfile) result.clearedSlots.push_back(i % kEntriesPerBlock);
     }
   }
   for (const auto& macro : macros_) {
@@ -158,7 +151,7 @@ CommitResult MacroList::Commit(ProfileRecord& record, int activeProfile) {
     table.push_back(*macro);
   }
   record.macros = std::move(table);
-  return result;
+  return true;
 }
 
 }  // namespace tavrel::macro

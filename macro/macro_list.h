@@ -20,14 +20,8 @@ std::u16string NameOf(const MacroRecord& macro);
 // Whether `name` begins with `prefix`, ignoring case as the list's search does.
 bool BeginsWithIgnoringCase(const std::u16string& name, const std::u16string& prefix);
 
-// How many key entries of the record play the macro `id` (the macro-edit
-// button's own entry does not count).
+// How many key entries of the record play the macro `id`, in every block.
 int KeysUsingMacro(const ProfileRecord& record, uint16_t id);
-
-struct CommitResult {
-  bool modified = false;          // key entries changed: the window is modified
-  std::vector<int> clearedSlots;  // slots of the active profile's block reset to their own function
-};
 
 class MacroList {
  public:
@@ -56,8 +50,9 @@ class MacroList {
   // The list becomes the record's macro table; key entries of macros that
   // are gone (or whose id went to a macro made in this showing) return to
   // their keys' own function, and entries with no macro get the first one.
-  // The caller holds the profile lock.
-  CommitResult Commit(ProfileRecord& record, int activeProfile);
+  // The caller holds the profile lock. False, with the record as it was, when
+  // there is no memory for the new table.
+  bool Commit(ProfileRecord& record);
 
  private:
   std::u16string NextGeneratedName(const std::u16string& prefix);

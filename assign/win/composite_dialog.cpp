@@ -34,16 +34,9 @@ constexpr const wchar_t* kPictureFiles[17] = {
     L"Skins\\media_over.jpg",      L"Skins\\media_down.jpg",     L"Skins\\function_normal.jpg",
     L"Skins\\function_over.jpg",   L"Skins\\function_down.jpg"};
 
-// Controls of each page; the macro editor's own controls come with the editor.
+// Controls of the key page; the macro page places and shows its own.
 constexpr int kKeyPageControls[] = {IDC_KEY_PROMPT, IDC_KEY_FIELD, IDC_KB_LABEL, IDC_MOUSE_LABEL, IDC_KB_CHECK,
                                     IDC_MOUSE_CHECK};
-constexpr int kMacroPageControls[] = {IDC_MACRO_NAME_LABEL, IDC_MACRO_LIST, IDC_MACRO_CYCLES_LABEL,
-                                      IDC_MACRO_CYCLES};
-constexpr int kMacroEditorControls[] = {IDC_MACRO_ADD,       IDC_MACRO_DELETE, IDC_MACRO_ACTIONS,
-                                        IDC_MACRO_RECORD,    IDC_MACRO_DELETE_ACTION, IDC_MACRO_CLEAR,
-                                        IDC_MACRO_TOP,       IDC_MACRO_UP,     IDC_MACRO_DOWN,
-                                        IDC_MACRO_BOTTOM,    IDC_MACRO_RECORD_DELAY,
-                                        IDC_MACRO_RECORD_DELAY_LABEL};
 constexpr int kLabels[] = {IDC_HEADING,     IDC_KEY_PROMPT,  IDC_MEDIA_PROMPT, IDC_FUNCTION_PROMPT,
                            IDC_MACRO_NAME_LABEL, IDC_KB_LABEL, IDC_MOUSE_LABEL, IDC_MACRO_CYCLES_LABEL,
                            IDC_MACRO_RECORD_DELAY_LABEL};
@@ -56,21 +49,15 @@ HFONT MakeFont(HWND window, double points) {
                      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS");
 }
 
-std::wstring MacroName(const MacroRecord& macro) {
-  std::u16string name(macro.name, kMacroNameUnits);
-  name.resize(name.find(u'\0') == std::u16string::npos ? kMacroNameUnits - 1 : name.find(u'\0'));
-  return ToWide(name);
-}
-
 }  // namespace
 
 Tavrel_DlgComposite::Tavrel_DlgComposite(HWND parent, const std::wstring& skinFile, const std::wstring& skinFolder,
                                          ProgramState& state, AssignmentHost& host)
-    : CBaseDialog(IDD_COMPOSITE_DIALOG, parent, skinFile, skinFolder), state_(state), host_(host) {}
+    : CBaseDialog(IDD_COMPOSITE_DIALOG, parent, skinFile, skinFolder), state_(state), host_(host), macroPage_(state) {}
 
 Tavrel_DlgComposite::~Tavrel_DlgComposite() {
   capture_.Stop();
-  for (HFONT font : {keyFont_, listFont_, labelFont_}) {
+  for (HFONT font : {keyFont_, listFont_, labelFont_, actionFont_}) {
     if (font) DeleteObject(font);
   }
 }
@@ -126,7 +113,7 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
     const int* controls = nullptr;
     size_t count = 0;
     switch (pageKind_) {
-      case assign::kPageMacro: controls = kMacroPageControls; count = std::size(kMacroPageControls); break;
+      case assign::kPageMacro: macroPage_.InvalidateControls(); break;
       case assign::kPageMedia: InvalidateRect(GetDlgItem(IDC_MEDIA_LIST), nullptr, TRUE); break;
       case assign::kPageFunction: InvalidateRect(GetDlgItem(IDC_FUNCTION_LIST), nullptr, TRUE); break;
       default: controls = kKeyPageControls; count = std::size(kKeyPageControls); break;
@@ -138,15 +125,18 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
     keyFont_ = MakeFont(m_hWnd, 18);
     listFont_ = MakeFont(m_hWnd, 12);
     labelFont_ = MakeFont(m_hWnd, 10.8);
+    actionFont_ = MakeFont(m_hWnd, 8);
   }
   SendMessageW(GetDlgItem(IDC_KEY_FIELD), WM_SETFONT, reinterpret_cast<WPARAM>(keyFont_), FALSE);
-  for (int id : {IDC_MEDIA_LIST, IDC_MOUSE_LIST, IDC_FUNCTION_LIST, IDC_MACRO_LIST}) {
+  for (int id : {IDC_MEDIA_LIST, IDC_MOUSE_LIST, IDC_FUNCTION_LIST}) {
     SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_), FALSE);
   }
   for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
 
   FillLists();
-  SetItemText(IDC_MACRO_CYCLES, L"1");
+  macroPage_.Open(m_hWnd, SkinFile(), {PicturesOf(kMacroSet), kButtonTextColours, listFont_, actionFont_},
+                  [this] { EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), TRUE); });
+  firstMacroShowing_ = true;
   EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), FALSE);
 
   {
@@ -209,15 +199,12 @@ void Tavrel_DlgComposite::PlaceControls() {
                            Control{IDC_HEADING, "KEY_SETTING"}, Control{IDC_KEY_PROMPT, "TISHI_SINGLE_STATIC"},
                            Control{IDC_MEDIA_PROMPT, "MEDIA_SETTING_TISHI"},
                            Control{IDC_FUNCTION_PROMPT, "FUNCTION_KEY_SETTING_TISHI"},
-                           Control{IDC_MACRO_NAME_LABEL, "MARCO_NAME_SETTING"}, Control{IDC_MACRO_LIST, "FUNC_MACRO_LIST"},
-                           Control{IDC_MACRO_CYCLES_LABEL, "FUNC_MACRO_CYCLES_PROMPT"},
-                           Control{IDC_MACRO_CYCLES, "FUNC_MACRO_CYCLES"}}) {
+                           }) {
     PlaceSkinnedControl(GetDlgItem(c.id), skin, kButtonInfo, c.key);
   }
   for (CPngButton* button : {&ok_, &cancel_, &pageKey_, &pageMacro_, &pageMedia_, &pageFunction_}) {
     button->SetTextStyle(true, 9, L"Arial Unicode MS", kButtonTextColours, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   }
-  for (int id : kMacroEditorControls) ShowWindow(GetDlgItem(id), SW_HIDE);
 }
 
 void Tavrel_DlgComposite::FillLists() {
@@ -227,7 +214,7 @@ void Tavrel_DlgComposite::FillLists() {
     SendMessageW(list, CB_RESETCONTENT, 0, 0);
     for (const std::wstring& name : names) SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
   };
-  std::vector<std::wstring> media, functions, mouse, macros;
+  std::vector<std::wstring> media, functions, mouse;
   for (const MultimediaFunction& f : kMultimediaTable) media.push_back(ToWide(KeyName(texts, CodeOfSlot(f.slot))));
   for (int i = 1; i <= 11; ++i) {
     char key[24];
@@ -235,14 +222,9 @@ void Tavrel_DlgComposite::FillLists() {
     functions.push_back(LoadText(key));
   }
   for (KeyCode code : assign::kMouseCodes) mouse.push_back(ToWide(KeyName(texts, code)));
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    for (const MacroRecord& macro : state_.record.macros) macros.push_back(MacroName(macro));
-  }
   fill(IDC_MEDIA_LIST, media);
   fill(IDC_FUNCTION_LIST, functions);
   fill(IDC_MOUSE_LIST, mouse);
-  fill(IDC_MACRO_LIST, macros);
   SendMessageW(GetDlgItem(IDC_MOUSE_LIST), CB_SETCURSEL, 0, 0);
 }
 
@@ -281,20 +263,14 @@ void Tavrel_DlgComposite::ShowPage(bool initialise) {
     case assign::kPageMacro: {
       set = kMacroSet;
       capture_.Stop();
-      HWND list = GetDlgItem(IDC_MACRO_LIST);
       if (initialise) {
-        int position = 0;
-        {
-          std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-          position = MacroPositionById(state_.record.macros, entryValue_ & 0xFFFF);
-        }
-        SendMessageW(list, CB_SETCURSEL, position, 0);
+        macroPage_.SelectMacro(macroPage_.PositionOfId(entryValue_ & 0xFFFF));
         // Only a macro entry's code is a cycle count (a G-key's is its identifier).
-        const int cycles = entryKind_ == assign::kPageMacro ? assign::ClampCycles(entryCode_) : 1;
-        SetItemText(IDC_MACRO_CYCLES, std::to_wstring(cycles));
-      } else if (SendMessageW(list, CB_GETCURSEL, 0, 0) == CB_ERR) {
-        SendMessageW(list, CB_SETCURSEL, 0, 0);
+        if (entryKind_ == assign::kPageMacro) SetItemText(IDC_MACRO_CYCLES, std::to_wstring(assign::ClampCycles(entryCode_)));
+      } else if (firstMacroShowing_ && macroPage_.Selected() < 0) {
+        macroPage_.SelectMacro(0);
       }
+      firstMacroShowing_ = false;
       break;
     }
     case assign::kPageMedia:
@@ -320,7 +296,7 @@ void Tavrel_DlgComposite::ShowPage(bool initialise) {
     for (size_t i = 0; i < count; ++i) ShowWindow(GetDlgItem(ids[i]), visible ? SW_SHOW : SW_HIDE);
   };
   show(kKeyPageControls, std::size(kKeyPageControls), keyPage);
-  show(kMacroPageControls, std::size(kMacroPageControls), pageKind_ == assign::kPageMacro);
+  macroPage_.Show(pageKind_ == assign::kPageMacro);
   ShowWindow(GetDlgItem(IDC_MEDIA_LIST), pageKind_ == assign::kPageMedia ? SW_SHOW : SW_HIDE);
   ShowWindow(GetDlgItem(IDC_FUNCTION_LIST), pageKind_ == assign::kPageFunction ? SW_SHOW : SW_HIDE);
   if (!macroEditMode_) {
@@ -359,6 +335,7 @@ void Tavrel_DlgComposite::OnCaptured(KeyCode code) {
 }
 
 bool Tavrel_DlgComposite::OnCommand(WORD id, WORD notifyCode, HWND control) {
+  if (macroPage_.OnCommand(id, notifyCode, control)) return true;
   if (notifyCode == CBN_SELCHANGE) {
     EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), TRUE);
     return true;
@@ -405,16 +382,15 @@ void Tavrel_DlgComposite::Apply() {
       std::max(0, static_cast<int>(SendMessageW(GetDlgItem(IDC_FUNCTION_LIST), CB_GETCURSEL, 0, 0)));
   BOOL typed = FALSE;
   choice.cycles = static_cast<int>(GetDlgItemInt(m_hWnd, IDC_MACRO_CYCLES, &typed, FALSE));
-  const int macroPosition = static_cast<int>(SendMessageW(GetDlgItem(IDC_MACRO_LIST), CB_GETCURSEL, 0, 0));
+  // Without memory for the new table the macros stay as they were; the entry is still stored.
+  macroPage_.Commit();
+  choice.macroListEmpty = macroPage_.Empty();
+  choice.selectedMacroId = macroPage_.SelectedId();
 
   bool stored = false;
   {
     std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
     const int active = state_.activeProfile.load();
-    choice.macroListEmpty = state_.record.macros.empty();
-    if (macroPosition >= 0 && macroPosition < static_cast<int>(state_.record.macros.size())) {
-      choice.selectedMacroId = state_.record.macros[macroPosition].id;
-    }
     if (state_.record.header && active >= 0 && active < kProfileCount) {
       const int index = EntryIndex(active, editedSlot_);
       // The dialog never stores the two kinds that carry a text.
@@ -440,6 +416,7 @@ void Tavrel_DlgComposite::OnCancel() { Close(IDCANCEL); }
 
 void Tavrel_DlgComposite::Close(INT_PTR result) {
   capture_.Stop();
+  macroPage_.Close();
   EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), FALSE);
   if (openCount_ > 0) --openCount_;
   host_.AssignmentClosed(clickedControl_);
@@ -451,6 +428,7 @@ void Tavrel_DlgComposite::Close(INT_PTR result) {
 }
 
 bool Tavrel_DlgComposite::PreTranslateMessage(MSG& message) {
+  if (macroPage_.PreTranslateMessage(message)) return true;
   if (message.message != WM_KEYDOWN && message.message != WM_KEYUP) return false;
   return message.wParam == VK_RETURN || message.wParam == VK_ESCAPE;  // only the buttons close it
 }
@@ -477,6 +455,7 @@ void Tavrel_DlgComposite::ApplyLanguage() {
   clear_.SetTooltipText(LoadText("COMPOSITE_PROMPT_CLEAR"), true);
   osk_.SetTooltipText(LoadText("COMPOSITE_PROMPT_OSK"), true);
   for (CPngButton* button : {&ok_, &cancel_, &pageKey_, &pageMacro_, &pageMedia_, &pageFunction_}) button->Invalidate();
+  macroPage_.ApplyLanguage();
   for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), TRUE);
 }
 
@@ -490,6 +469,11 @@ bool Tavrel_DlgComposite::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, 
     // The manual is the main window's to open (on the key page F1 is captured instead).
     SendMessageW(parent_, WM_COMMAND, IDC_HELP_BUTTON, 0);
     result = TRUE;
+    return true;
+  }
+  if (message == WM_NOTIFY && macroPage_.OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result)) return true;
+  if ((message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) &&
+      macroPage_.OnControlColour(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam), result)) {
     return true;
   }
   if (message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN) {

@@ -10,6 +10,7 @@
 
 #include "assign/assignment_rules.h"
 #include "assign/win/key_capture.h"
+#include "macro/win/macro_page.h"
 #include "shell/win/skin_picture.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/png_button.h"
@@ -69,6 +70,7 @@ class Tavrel_DlgComposite : public CBaseDialog {
   ProgramState& state_;
   AssignmentHost& host_;
   KeyCapture capture_;
+  MacroPage macroPage_;
 
   // Per showing.
   int editedSlot_ = 0;
@@ -80,6 +82,7 @@ class Tavrel_DlgComposite : public CBaseDialog {
   uint32_t entryValue_ = 0;
   uint16_t entryCode_ = 0;
   uint16_t entryKind_ = 0;
+  bool firstMacroShowing_ = true;
   int openCount_ = 0;
 
   // Kept for the life of the dialog object: the picture sets and fonts.
@@ -88,6 +91,7 @@ class Tavrel_DlgComposite : public CBaseDialog {
   HFONT keyFont_ = nullptr;
   HFONT listFont_ = nullptr;
   HFONT labelFont_ = nullptr;
+  HFONT actionFont_ = nullptr;
 
   CPngButton ok_, cancel_, pageKey_, pageMacro_, pageMedia_, pageFunction_, clear_, osk_, pagePicture_,
       titlePicture_;

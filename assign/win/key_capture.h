@@ -1,38 +1,32 @@
-// Key capture of the assignment dialog's key page: a keyboard hook on the
-// dialog's thread and a system-wide low-level hook for the Windows and
-// application keys, which the system would otherwise act on. One capture at a
-// time; every way the dialog closes removes both hooks.
+// Key capture of the assignment dialog's key page, through the keyboard
+// hooks: keys typed into the dialog, and the Windows and application keys,
+// which the system would otherwise act on. Every way the dialog closes stops it.
 #pragma once
 #include <windows.h>
 
 #include <functional>
 
 #include "model/key_codes.h"
+#include "shell/win/keyboard_hooks.h"
 
 namespace tavrel {
 
-class KeyCapture {
+class KeyCapture : private KeyboardHookClient {
  public:
   // Told of each captured key code; `keyboardChecked` says whether ordinary
   // keys are taken (the Windows and application keys always are).
   using Captured = std::function<void(KeyCode code)>;
 
-  KeyCapture() = default;
-  ~KeyCapture() { Stop(); }
-  KeyCapture(const KeyCapture&) = delete;
-  KeyCapture& operator=(const KeyCapture&) = delete;
-
   // Installs both hooks (again, when running); false when either is refused.
   bool Start(Captured captured, std::function<bool()> keyboardChecked);
-  void Stop();
-  bool Running() const { return threadHook_ != nullptr || systemHook_ != nullptr; }
+  void Stop() { hooks_.Remove(); }
+  bool Running() const { return hooks_.Installed(); }
 
  private:
-  static LRESULT CALLBACK ThreadHook(int code, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK SystemHook(int code, WPARAM wParam, LPARAM lParam);
+  bool OnThreadKey(KeyCode code, bool press, bool wasDown) override;
+  bool OnSystemKey(DWORD virtualKey, bool press) override;
 
-  HHOOK threadHook_ = nullptr;
-  HHOOK systemHook_ = nullptr;
+  KeyboardHooks hooks_;
   Captured captured_;
   std::function<bool()> keyboardChecked_;
 };

@@ -87,8 +87,12 @@ TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
   EXPECT_EQ(Run("read lighting 83 4"), "ok\n00 1C FF 00\n");
   EXPECT_EQ(Run("write usersets 767 5A"), "ok\n");
   EXPECT_EQ(Run("read usersets 766 2"), "ok\n00 5A\n");
+  EXPECT_EQ(Run("write macros 8191 AA"), "ok\n");
+  EXPECT_EQ(Run("read macros 8190 2"), "ok\n00 AA\n");
+  EXPECT_EQ(Run("capacity 2"), "ok\n");
+  EXPECT_NE(Run("status").find("macro capacity 256\n"), std::string::npos) << "a smaller macro memory";
   for (const char* line : {"read lighting 120 7", "write usersets 768 01", "write lighting 0 100",
-                           "write lighting 0", "read macros 0 1", "read lighting 0"}) {
+                           "write lighting 0", "read macros 8192 1", "read lighting 0"}) {
     EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
   }
 }
@@ -96,7 +100,7 @@ TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
 TEST_F(ControlCommandsTest, MistakesAreErrorsAndChangeNothing) {
   for (const char* line : {"", "jump", "plug now", "event", "event 70000", "event 12x",
                            "fault", "fault drop -1", "fault status FD", "fault unplug-after",
-                           "latency fast", "fault refuse on"}) {
+                           "latency fast", "fault refuse on", "capacity 0", "capacity 256"}) {
     EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
   }
   EXPECT_FALSE(service.Keyboard().RefusesReports());

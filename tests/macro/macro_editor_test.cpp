@@ -186,19 +186,17 @@ TEST_F(CommitFixture, KeysOfAGoneMacroReturnToTheirOwnFunctionInEveryProfile) {
   PlayMacro(2, 20, 3);
   PlayMacro(1, 30, 2);
   PlayMacro(0, 256, 3);
-  EXPECT_EQ(KeysUsingMacro(record, 3), 2) << "the macro-edit entry is not a use";
+  EXPECT_EQ(KeysUsingMacro(record, 3), 3) << "G1 of the first profile counts like any key";
 
   MacroList list;
   list.Fill(record.macros);
   list.Delete(2);  // id 3
   list.Add(kPrefix);
   ASSERT_EQ(list.At(2).id, 3) << "the freed id goes to the new macro";
-  const CommitResult result = list.Commit(record, 2);
-  EXPECT_TRUE(result.modified);
+  ASSERT_TRUE(list.Commit(record));
   EXPECT_EQ(EntryAt(record, 0, 10).kind, kKindDefault) << "not handed to the new macro";
   EXPECT_EQ(EntryAt(record, 2, 20).kind, kKindDefault);
   EXPECT_EQ(EntryAt(record, 1, 30).kind, kKindMacro) << "a kept macro keeps its keys";
-  EXPECT_EQ(result.clearedSlots, (std::vector<int>{20})) << "the active profile's keys are shown cleared";
   ASSERT_EQ(record.macros.size(), 3u);
   EXPECT_EQ(record.macros[2].isNew, 0);
 }
@@ -208,14 +206,9 @@ TEST_F(CommitFixture, AKeyWithoutAMacroGetsTheFirstOne) {
   MacroList list;
   list.Fill(record.macros);
   list.Delete(0);
-  const CommitResult result = list.Commit(record, 0);
-  EXPECT_TRUE(result.modified);
+  ASSERT_TRUE(list.Commit(record));
   EXPECT_EQ(EntryAt(record, 1, 5).value, 2u);
   EXPECT_EQ(record.macros.size(), 2u);
-
-  MacroList unchanged;
-  unchanged.Fill(record.macros);
-  EXPECT_FALSE(unchanged.Commit(record, 0).modified);
 }
 
 // A recorder on a scripted clock, collecting what it records into rows as

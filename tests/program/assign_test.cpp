@@ -138,10 +138,15 @@ TEST_F(AssignTest, EveryPageStoresItsChoice) {
     if (c.screenshot) Screenshot(dialog, c.screenshot);
     Close(dialog, IDOK);
     ApplyInTheWindow();
-    const std::wstring tip = Tooltip(c.button);
+    std::wstring tip;
     if (c.promptKey) {
-      EXPECT_NE(tip.find(LanguageText(c.promptKey)), std::wstring::npos) << Utf8(tip);
+      // The key's summary follows the upload.
+      EXPECT_TRUE(Poll([&] {
+        tip = Tooltip(c.button);
+        return tip.find(LanguageText(c.promptKey)) != std::wstring::npos;
+      })) << Utf8(tip);
     } else {
+      tip = Tooltip(c.button);
       EXPECT_EQ(tip.find(LanguageText("KEY_PROMPT_SET")), std::wstring::npos) << Utf8(tip);
     }
     if (c.bankB) driver_.Keyboard("bank");

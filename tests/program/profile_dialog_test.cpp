@@ -15,6 +15,7 @@
 #include "profile/profile_file.h"
 #include "program_driver.h"
 #include "program_probes.h"
+#include "remote_list.h"
 
 namespace tavrel::test {
 namespace {
@@ -24,54 +25,6 @@ constexpr int kProfileName = 1005, kProfileButton2 = 1136, kTrayExit = 32774;
 constexpr int kList = 1007, kAdd = 1010, kLoad = 1008, kDelete = 1011, kDialogApply = 1012;
 constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
-
-// The profile dialog's list, read and changed from outside the program: the
-// list's messages carry pointers, so they point into the program's memory.
-class RemoteList {
- public:
-  RemoteList(HANDLE process, HWND list) : process_(process), list_(list) {
-    remote_ = static_cast<uint8_t*>(VirtualAllocEx(process_, nullptr, kBytes, MEM_COMMIT, PAGE_READWRITE));
-  }
-  ~RemoteList() { VirtualFreeEx(process_, remote_, 0, MEM_RELEASE); }
-
-  int Rows() const { return static_cast<int>(SendMessageW(list_, LVM_GETITEMCOUNT, 0, 0)); }
-  bool Checked(int row) const {
-    return (SendMessageW(list_, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK) ==
-           INDEXTOSTATEIMAGEMASK(2);
-  }
-  std::wstring Text(int row, int column) const {
-    LVITEMW item{};
-    item.iSubItem = column;
-    item.pszText = reinterpret_cast<wchar_t*>(remote_ + sizeof item);
-    item.cchTextMax = kTextChars;
-    wchar_t text[kTextChars] = {};
-    WriteProcessMemory(process_, remote_, &item, sizeof item, nullptr);
-    WriteProcessMemory(process_, remote_ + sizeof item, text, sizeof text, nullptr);
-    SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(remote_));
-    ReadProcessMemory(process_, remote_ + sizeof item, text, sizeof text, nullptr);
-    text[kTextChars - 1] = 0;
-    return text;
-  }
-  // What a click on the row's check box does.
-  void Check(int row, bool checked) { SetState(row, INDEXTOSTATEIMAGEMASK(checked ? 2 : 1), LVIS_STATEIMAGEMASK); }
-  void Select(int row) { SetState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED); }
-
- private:
-  static constexpr int kTextChars = 512;
-  static constexpr size_t kBytes = sizeof(LVITEMW) + kTextChars * sizeof(wchar_t);
-
-  void SetState(int row, UINT state, UINT mask) {
-    LVITEMW item{};
-    item.state = state;
-    item.stateMask = mask;
-    WriteProcessMemory(process_, remote_, &item, sizeof item, nullptr);
-    SendMessageW(list_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote_));
-  }
-
-  HANDLE process_;
-  HWND list_;
-  uint8_t* remote_ = nullptr;
-};
 
 // A visible dialog window (class #32770) of the program other than those in `skip`.
 HWND DialogOf(const Copy& copy, const std::vector<HWND>& skip, DWORD timeoutMs = 15000) {
