@@ -18,6 +18,9 @@ void ActionListView::Attach(HWND list, HWND cellEdit, HWND cellList, HFONT font)
   cellEdit_ = cellEdit;
   cellList_ = cellList;
   editing_ = {-1, -1};
+  CControl::Attach(list_);
+  SetParent(cellEdit_, list_);
+  SetParent(cellList_, list_);
   for (HWND window : {list_, cellEdit_, cellList_}) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   for (int column = 0; column < 3; ++column) {
@@ -136,8 +139,14 @@ RECT ActionListView::CellRect(const Cell& cell) const {
   SendMessageW(list_, LVM_GETSUBITEMRECT, cell.row, reinterpret_cast<LPARAM>(&area));
   // The first column's rectangle is the whole row's.
   if (cell.column == 0) area.right = area.left + static_cast<int>(SendMessageW(list_, LVM_GETCOLUMNWIDTH, 0, 0));
-  MapWindowPoints(list_, GetParent(list_), reinterpret_cast<POINT*>(&area), 2);
   return area;
+}
+
+LRESULT ActionListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && (reinterpret_cast<HWND>(lParam) == cellEdit_ || reinterpret_cast<HWND>(lParam) == cellList_)) {
+    return SendMessageW(GetParent(list_), WM_COMMAND, wParam, lParam);
+  }
+  return CControl::WindowProc(message, wParam, lParam);
 }
 
 void ActionListView::Place(HWND editor, const Cell& cell, int extraHeight) {

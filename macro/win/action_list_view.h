@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "macro/action_list.h"
+#include "shell/win/win32_control.h"
 
 namespace tavrel {
 
-class ActionListView {
+// The editors are children of the list, so its painting never covers them;
+// the list passes their notifications on to the dialog.
+class ActionListView : private CControl {
  public:
   enum Column { kKeyColumn = 0, kDirectionColumn = 1, kWaitColumn = 2 };
   // A cell the user asked to edit by double-clicking it.
@@ -25,7 +28,7 @@ class ActionListView {
   explicit ActionListView(const macro::ActionList& rows) : rows_(rows) {}
 
   // From the dialog's initialisation: the list, the two in-place editors
-  // (children of the dialog) and the font.
+  // (made the list's children) and the font.
   void Attach(HWND list, HWND cellEdit, HWND cellList, HFONT font);
   void SetHeadings(const std::wstring& key, const std::wstring& direction, const std::wstring& wait);
 
@@ -56,6 +59,7 @@ class ActionListView {
   HWND CellList() const { return cellList_; }
 
  private:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   RECT CellRect(const Cell& cell) const;
   std::wstring TextOf(int row, int column) const;
   void Place(HWND editor, const Cell& cell, int extraHeight);

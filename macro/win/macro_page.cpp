@@ -179,8 +179,13 @@ void MacroPage::UpdateCapacity() {
   const macro::MacroCapacity capacity =
       macro::CapacityOf(list_, selected_, actions_.Rows().size(), state_.mirror.macroCapacity.load());
   capacityFits_ = capacity.fit != MacroFit::kRefuse || capacity.capacityBytes == 0;
-  SetDlgItemTextW(dialog_, IDC_MACRO_CAPACITY, ToWide(macro::CapacityLine(LanguageTextSource(), capacity)).c_str());
-  InvalidateRect(Item(IDC_MACRO_CAPACITY), nullptr, TRUE);
+  HWND line = Item(IDC_MACRO_CAPACITY);
+  SetWindowTextW(line, ToWide(macro::CapacityLine(LanguageTextSource(), capacity)).c_str());
+  // The line is drawn transparently: what lies under it is drawn again first.
+  RECT area{};
+  GetWindowRect(line, &area);
+  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&area), 2);
+  RedrawWindow(dialog_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void MacroPage::ActionsChanged() {

@@ -112,11 +112,20 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
     ProgramDriver::Mouse(at, MOUSEEVENTF_LEFTDOWN);
     ProgramDriver::Mouse(at, MOUSEEVENTF_LEFTUP);
   }
-  ASSERT_TRUE(Poll([&] { return IsWindowVisible(GetDlgItem(dialog, IDC_MACRO_CELL_EDIT)) != FALSE; }))
+  ASSERT_TRUE(Poll([&] { return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE; }))
       << "a double-click opens the wait for typing";
   for (char digit : std::string("12345")) ProgramDriver::PressKey(static_cast<WORD>(digit));
   ProgramDriver::PressKey(VK_RETURN);
   EXPECT_TRUE(Poll([&] { return actions_->Text(1, 2) == L"12340"; })) << "rounded down to tens of milliseconds";
+
+  // F2 in the list edits the wait of every selected row at once.
+  actions_->Select(0);
+  actions_->Select(2, true);
+  ProgramDriver::PressKey(VK_F2);
+  ASSERT_TRUE(Poll([&] { return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE; }));
+  for (char digit : std::string("70")) ProgramDriver::PressKey(static_cast<WORD>(digit));
+  ProgramDriver::PressKey(VK_RETURN);
+  EXPECT_TRUE(Poll([&] { return actions_->Column(2) == std::vector<std::wstring>{L"70", L"12340", L"70", L"0"}; }));
   Close(dialog, IDOK);
 
   dialog = OpenFor(kGKey1);
@@ -136,7 +145,7 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
   EXPECT_EQ(std::u16string(macro.name), u"Macro 1");
   ASSERT_EQ(macro.actionCount, 4);
   const KeyCode keys[] = {0x01E, 0x01E, 0x030, 0x030};
-  const uint32_t waits[] = {50, 12340, 50, 0};
+  const uint32_t waits[] = {70, 12340, 70, 0};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(macro.actions[i].keyCode, keys[i]) << i;
     EXPECT_EQ(macro.actions[i].release, i % 2) << i;
