@@ -38,6 +38,8 @@ bool CTavrelApp::InitInstance() {
   auto state = std::make_unique<ProgramState>();
   {
     CTavrelDlg window(*state, paths, ArgumentsAfterProgramName());
+    // Its background and outline decode on a worker while its controls are created.
+    window.PrefetchPictures();
     window.DoModal();
   }
   state.reset();

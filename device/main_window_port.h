@@ -1,7 +1,8 @@
 // What the device link needs of the main window, said in the device's terms;
 // how the window carries each request out (messages, timers) is its own affair.
 // The main window implements it; tests use a recording double. Every call may
-// come from a device thread.
+// come from a device thread, and none waits for the window: a worker that
+// waited could hold up the presence events behind it.
 #pragma once
 #include <string_view>
 
@@ -13,11 +14,10 @@ enum TrayIcon : int { kIconDisconnected = 128, kIconConnected = 141, kIconSignal
 class MainWindowPort {
  public:
   virtual ~MainWindowPort() = default;
-  // The keyboard was removed: close the child dialogs. Synchronous: returns
-  // when the window has closed them.
+  // The keyboard was removed: close the child dialogs. Returns at once.
   virtual void CloseChildDialogs() = 0;
   // The keyboard arrived and was read: reload the profile record from it.
-  // Synchronous: returns when the window has reloaded.
+  // Returns at once; the window reloads before it opens (OpenWindow comes later).
   virtual void RefreshFromKeyboard() = 0;
   // Show the window (the first arrival after a start that was not hidden).
   // Asynchronous: returns at once.
@@ -35,7 +35,8 @@ class MainWindowPort {
   // wait for the user-interface thread (post, don't send): that thread may itself be
   // waiting for an answer only this callback thread can deliver.
   virtual void ShowGKeyBank() = 0;
-  // An OK message box showing the language text of textKey.
+  // An OK message box showing the language text of textKey, on the window's
+  // thread. Returns at once.
   virtual void ShowMessageBox(std::string_view textKey) = 0;
 };
 

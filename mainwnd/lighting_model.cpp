@@ -202,9 +202,12 @@ int LightingModel::SetTool(int tool) {
   return WriteRecordByte(device::kLightingTool, static_cast<uint8_t>(tool));
 }
 
+// The report-rate buttons show the keyboard's rate even when it cannot be read
+// back: a rate the keyboard did not take is not kept.
 int LightingModel::SetReportRate(int index) {
-  reportRate_ = index;
-  return WriteRecordByte(device::kLightingReportRate, static_cast<uint8_t>(index));
+  const int result = WriteRecordByte(device::kLightingReportRate, static_cast<uint8_t>(index));
+  if (result == kDone) reportRate_ = index;
+  return result;
 }
 
 int LightingModel::SelectUserSet(int set) {

@@ -89,7 +89,8 @@ class LightingModel {
 
   // An unknown effect is taken but not sent.
   int SelectEffect(int effect);
-  // Same values as the current ones send nothing.
+  // Same values as the current ones send nothing. A report rate the keyboard
+  // did not take is not kept.
   int SetBrightness(int brightness);
   int SetSpeed(int speed);
   int SetDirection(uint8_t direction);

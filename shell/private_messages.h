@@ -17,6 +17,7 @@ enum PrivateMessage : unsigned {
   kMsgLanguage = 20545,       // with kTagLang; lParam = language index
   kMsgTrayCallback = 1725,    // the notification-area icon's mouse messages (no tag)
   kMsgLightingSlider = 10449, // the lighting panel's sliders report their position (no tag)
+  kMsgWindowTask = 18260,     // with kTagTask; lParam = work for the window's thread
 };
 
 // Four ASCII letters, the first in the most significant byte, except KILL
@@ -29,6 +30,7 @@ enum PrivateTag : std::uint32_t {
   kTagLang = 0x4C414E47,  // 'LANG'
   kTagKill = 0x4C4C494B,  // "KILL" in memory order
   kTagDel = 0x004C4544,   // "DEL"
+  kTagTask = 0x5441534B,  // 'TASK'
 };
 
 enum PrivateTimer : unsigned {

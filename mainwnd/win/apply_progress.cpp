@@ -35,7 +35,7 @@ void ApplyProgress::ShowFrame(int frame) {
   SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(frames_[frame]));
 }
 
-void ApplyProgress::Begin() {
+void ApplyProgress::Begin(bool windowBlocked) {
   if (painter_.joinable()) End();  // an Apply inside an Apply: one display at a time
   frame_ = 0;
   ShowFrame(0);
@@ -44,6 +44,7 @@ void ApplyProgress::Begin() {
   showing_ = true;
   ticksToHide_ = -1;
   SetTimer(window_, kTimerApplyProgress, kFramePeriodMs, nullptr);
+  if (!windowBlocked) return;
   stop_.Reset();
   painting_ = true;
   painter_ = std::thread([this] { PaintFrames(); });

@@ -1,7 +1,7 @@
-// Apply's progress picture: ten frames shown in turn in picture 1177 while the
-// record is saved and uploaded. The upload runs on the user-interface thread,
-// so a painter thread of its own keeps the frames turning meanwhile; when the
-// window is free again its timer 1050 turns them.
+// The progress picture: ten frames shown in turn in picture 1177 while the
+// keyboard is busy (Apply's save and upload, and the other keyboard jobs). The
+// window's timer 1050 turns them; when the work runs on the window's own thread
+// a painter thread keeps them turning meanwhile.
 #pragma once
 #include <windows.h>
 
@@ -23,8 +23,9 @@ class ApplyProgress {
 
   // Loads "jdt1.bmp" … "jdt10.bmp" from the skin folder; a missing frame stays blank.
   void LoadFrames(const std::wstring& skinFolder);
-  // Shows the picture and starts the frames turning (user-interface thread).
-  void Begin();
+  // Shows the picture and starts the frames turning (user-interface thread);
+  // windowBlocked: the work runs on this thread, so a painter thread turns them.
+  void Begin(bool windowBlocked);
   // Stops the painter; the picture goes two timer ticks (100 ms) later.
   void End();
   // Timer 1050: the next frame, or the end of the display.

@@ -1,7 +1,10 @@
 #include "mainwnd/win/keyboard_view.h"
 
+#include <memory>
+
 #include "assign/key_summary.h"
 #include "mainwnd/win/lighting_panel.h"
+#include "mainwnd/win/window_jobs.h"
 #include "model/program_state.h"
 #include "profile/profile_store.h"
 #include "res/resource.h"
@@ -54,8 +57,8 @@ void ShowSummary(CPngButton& button, const assign::KeySummary& summary, bool wit
 }  // namespace
 
 CKeyboardView::CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
-                             ProfileStore& store)
-    : window_(window), state_(state), pictures_(pictures), store_(store) {}
+                             WindowJobs& jobs)
+    : window_(window), state_(state), pictures_(pictures), jobs_(jobs) {}
 
 CPngButton* CKeyboardView::ButtonOf(int controlId) {
   for (size_t i = 0; i < keyButtons_.size(); ++i) {
@@ -152,9 +155,20 @@ void CKeyboardView::OnProfileButton(int profile) {
   state_.panelProfile = profile;
   if (lighting_) lighting_->OnProfileButton();
   if (profile == state_.activeProfile.load()) return;
-  if (store_.SwitchProfile(profile) != 1) return;
-  SelectProfileButton(profile);
+  // -2: refused before the keyboard was asked (the store told the user why).
+  auto active = std::make_shared<int>(-2);
+  jobs_.Run(
+      [this, profile, active] {
+        if (jobs_.Store().SwitchProfile(profile) == 1) *active = jobs_.Store().GetActiveProfile();
+      },
+      [this, profile, active] { ShowSwitch(profile, *active); });
+}
+
+void CKeyboardView::ShowSwitch(int asked, int active) {
+  if (active == -2) return;
+  SelectProfileButton(active);
   RepaintKeyButtons();
+  if (active != asked) jobs_.Notice().Show(LoadText("MAIN_PROFILE_SWITCH_REFUSED"), BoxCaption::kAppTitle);
 }
 
 void CKeyboardView::SelectProfileButton(int profile) {
@@ -315,10 +329,12 @@ void CKeyboardView::ShowBankIndicator() {
 }
 
 void CKeyboardView::OnKeyboardRefresh() {
-  store_.ReloadFromKeyboard(false);
-  const int active = state_.activeProfile.load();
-  if (active >= 0 && active <= 2) SelectProfileButton(active);
-  if (lighting_) lighting_->OnKeyboardReady();
+  jobs_.Run([this] { jobs_.Store().ReloadFromKeyboard(false); },
+            [this] {
+              const int active = state_.activeProfile.load();
+              if (active >= 0 && active <= 2) SelectProfileButton(active);
+              if (lighting_) lighting_->OnKeyboardReady();
+            });
 }
 
 void CKeyboardView::Refresh() {

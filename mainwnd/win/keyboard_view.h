@@ -18,7 +18,7 @@ namespace tavrel {
 struct ProgramState;
 class CBaseDialog;
 class CLightingPanel;
-class ProfileStore;
+class WindowJobs;
 
 // Opens the key-assignment dialog for a key; the window has none until one is set.
 class KeyAssignmentOpener {
@@ -29,8 +29,9 @@ class KeyAssignmentOpener {
 
 class CKeyboardView {
  public:
-  CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures,
-                ProfileStore& store);
+  // The keyboard's exchanges of the view (the reload on arrival, the profile
+  // switch) run as jobs.
+  CKeyboardView(CBaseDialog& window, ProgramState& state, const MainWindowPictures& pictures, WindowJobs& jobs);
   CKeyboardView(const CKeyboardView&) = delete;
   CKeyboardView& operator=(const CKeyboardView&) = delete;
 
@@ -47,7 +48,8 @@ class CKeyboardView {
   bool OnCommand(WORD id);
   void ApplyLanguage();
 
-  // The keyboard's record was read again: reload it and show its profile.
+  // The keyboard was read on arrival: reload the record from it, then show its
+  // profile and its lighting.
   void OnKeyboardRefresh();
   // Key and G-key looks and tooltips from the active profile, after the record changed.
   void Refresh();
@@ -73,6 +75,10 @@ class CKeyboardView {
   void OnProfileButton(int profile);
   void OnReportRateButton(int index);
   void SelectProfileButton(int profile);
+  // The ending of a switch to `asked`: the buttons show the profile the
+  // keyboard reports (`active`, -1 when it could not be read, which leaves
+  // them as they were), and the user learns when that is not the one asked for.
+  void ShowSwitch(int asked, int active);
   // Tooltips, and the selected looks when withLook, from the active profile.
   void ShowGKeySummaries(bool withLook);
   void ShowKeySummaries(bool withLook);
@@ -87,7 +93,7 @@ class CKeyboardView {
   CBaseDialog& window_;
   ProgramState& state_;
   const MainWindowPictures& pictures_;
-  ProfileStore& store_;
+  WindowJobs& jobs_;
   KeyAssignmentOpener* assignmentOpener_ = nullptr;
   CLightingPanel* lighting_ = nullptr;
   bool framesShown_ = false;

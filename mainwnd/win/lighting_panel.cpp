@@ -1,8 +1,10 @@
 #include "mainwnd/win/lighting_panel.h"
 
+#include <memory>
 #include <vector>
 
 #include "mainwnd/win/keyboard_view.h"
+#include "mainwnd/win/window_jobs.h"
 #include "model/text_format.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
@@ -85,8 +87,8 @@ HFONT MakeLabelFont(HWND window) {
 }  // namespace
 
 CLightingPanel::CLightingPanel(CBaseDialog& window, ProgramState& state, device::KeyboardCommands& commands,
-                               CKeyboardView& view)
-    : window_(window), view_(view), model_(commands, state) {}
+                               CKeyboardView& view, WindowJobs& jobs)
+    : window_(window), view_(view), jobs_(jobs), model_(commands, state) {}
 
 CLightingPanel::~CLightingPanel() {
   for (auto& [name, picture] : pictures_) {
@@ -154,12 +156,7 @@ void CLightingPanel::ShowPicture(int controlId, const char* name) {
 
 void CLightingPanel::OnKeyboardReady() { ReadAndShow(false); }
 
-void CLightingPanel::OnProfileButton() {
-  model_.Read(false);
-  shown_ = ReadLightingPanelShown();
-  if (shown_) SetShown(false);
-  Refresh();
-}
+void CLightingPanel::OnProfileButton() { ReadAndShow(false, true); }
 
 void CLightingPanel::OnLightingTimer() {
   KillTimer(window_, kTimerLightingRefresh);
@@ -167,10 +164,14 @@ void CLightingPanel::OnLightingTimer() {
 }
 
 // A read that fails leaves the panel as it was, with an empty effect list.
-void CLightingPanel::ReadAndShow(bool quick) {
-  model_.Read(quick);
-  shown_ = ReadLightingPanelShown();
-  Refresh();
+// The model is the job's until it ends; the window touches it only after.
+void CLightingPanel::ReadAndShow(bool quick, bool hideFirst) {
+  jobs_.Run([this, quick] { model_.Read(quick); },
+            [this, hideFirst] {
+              shown_ = ReadLightingPanelShown();
+              if (hideFirst && shown_) SetShown(false);
+              Refresh();
+            });
 }
 
 void CLightingPanel::Refresh() {
@@ -261,7 +262,20 @@ void CLightingPanel::Check(int result) {
   reportingFailure_ = false;
 }
 
-void CLightingPanel::OnReportRate(int index) { Check(model_.SetReportRate(index)); }
+void CLightingPanel::OnReportRate(int index) {
+  auto result = std::make_shared<int>(device::kDone);
+  jobs_.Run(
+      [this, index, result] {
+        *result = model_.SetReportRate(index);
+        if (*result != device::kDone) model_.Read(false);
+      },
+      [this, result] {
+        Refresh();
+        if (*result == device::kDone) return;
+        const std::u16string text = FormatNumber(ToU16(LoadText("MAIN_REPORT_RATE_REFUSED")), *result);
+        jobs_.Notice().Show(ToWide(text), BoxCaption::kAppTitle);
+      });
+}
 
 void CLightingPanel::ResetLighting() {
   if (!shown_) return;

@@ -18,11 +18,13 @@ namespace tavrel {
 struct ProgramState;
 class CBaseDialog;
 class CKeyboardView;
+class WindowJobs;
 
 class CLightingPanel {
  public:
+  // The panel's reads of the keyboard and the report-rate change run as jobs.
   CLightingPanel(CBaseDialog& window, ProgramState& state, device::KeyboardCommands& commands,
-                 CKeyboardView& view);
+                 CKeyboardView& view, WindowJobs& jobs);
   ~CLightingPanel();
   CLightingPanel(const CLightingPanel&) = delete;
   CLightingPanel& operator=(const CLightingPanel&) = delete;
@@ -40,7 +42,9 @@ class CLightingPanel {
   void OnKeyboardReady();
   // A profile button set the panel profile: read and show it, and hide the panel.
   void OnProfileButton();
-  // A report-rate button (0..3) was clicked; the view shows the choice.
+  // A report-rate button (0..3) was clicked; the view shows the choice until
+  // the keyboard answered. A rate the keyboard refused is read back and the
+  // buttons show the keyboard's rate; the user is told once.
   void OnReportRate(int index);
   // The Default command: the panel profile's lighting as the keyboard left the
   // factory. Only while the panel is shown.
@@ -61,8 +65,9 @@ class CLightingPanel {
   HBITMAP Picture(const char* name);
   void ShowPicture(int controlId, const char* name);
 
-  // Reads the keyboard and shows what it holds.
-  void ReadAndShow(bool quick);
+  // Reads the keyboard and shows what it holds; hideFirst: the panel is hidden
+  // before it shows (a profile button).
+  void ReadAndShow(bool quick, bool hideFirst = false);
   // Sets every control from the panel's state.
   void Refresh();
   void FillEffectList();
@@ -83,6 +88,7 @@ class CLightingPanel {
 
   CBaseDialog& window_;
   CKeyboardView& view_;
+  WindowJobs& jobs_;
   mainwnd::LightingModel model_;
   std::wstring skinFolder_;
   std::map<std::string, HBITMAP> pictures_;

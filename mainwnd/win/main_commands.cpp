@@ -7,6 +7,7 @@
 #include "mainwnd/win/keyboard_view.h"
 #include "mainwnd/win/lighting_panel.h"
 #include "mainwnd/win/main_window.h"
+#include "mainwnd/win/window_jobs.h"
 #include "model/text_format.h"
 #include "profile/profile_store.h"
 #include "profile/win/profile_file_dialogs.h"
@@ -63,8 +64,8 @@ bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key ==
 }  // namespace
 
 CMainCommands::CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store,
-                             CKeyboardView& view)
-    : window_(window), pictures_(pictures), store_(store), view_(view) {}
+                             CKeyboardView& view, WindowJobs& jobs)
+    : window_(window), pictures_(pictures), store_(store), view_(view), jobs_(jobs) {}
 
 void CMainCommands::Create() {
   buttons_.Create(window_, pictures_, kButtonSkins);
@@ -138,6 +139,22 @@ bool CMainCommands::OnCommand(WORD id) {
   }
 }
 
+bool CMainCommands::RunsWhileBusy(WORD id) {
+  switch (id) {
+    case ID_TRAY_OPEN:
+    case ID_TRAY_ABOUT:
+    case IDC_MINIMIZE:
+    case IDC_HELP_BUTTON:
+    case IDC_LOGO:
+    case IDC_WEB_1:
+    case IDC_WEB_2:
+    case IDCANCEL:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void CMainCommands::ApplyLanguage(LPARAM languageIndex) {
   if (CAboutDlg* about = CAboutDlg::Instance(); about && about->GetSafeHwnd()) {
     SendMessageW(about->GetSafeHwnd(), kMsgLanguage, kTagLang, languageIndex);
@@ -182,17 +199,38 @@ void CMainCommands::SetModified(bool modified) {
 }
 
 void CMainCommands::Apply() {
-  progress_->Begin();
-  ApplyOutcome outcome;
-  if (modified_) {
-    outcome = store_.Apply();
-    if (outcome.Done()) SetModified(false);
+  if (!modified_) {
+    jobs_.Run([] {});
+    return;
   }
+  auto outcome = std::make_shared<ApplyOutcome>();
+  jobs_.Run([this, outcome] { *outcome = jobs_.Store().Apply(); }, [this, outcome] { Applied(*outcome); });
+}
+
+void CMainCommands::ApplyAndWait() {
+  progress_->Begin(true);
+  const bool modified = modified_;
+  ApplyOutcome outcome;
+  if (modified) outcome = store_.Apply();
   progress_->End();
-  // A failed Apply keeps the changes pending; the user learns why, once per try.
-  if (modified_) {
-    AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)), MB_OK | MB_ICONWARNING,
-                  BoxCaption::kAppTitle);
+  if (modified) Applied(outcome);
+}
+
+void CMainCommands::Applied(const ApplyOutcome& outcome) {
+  if (outcome.Done()) {
+    SetModified(false);
+    return;
+  }
+  // A failed Apply keeps the changes pending.
+  AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)), MB_OK | MB_ICONWARNING,
+                BoxCaption::kAppTitle);
+}
+
+void CMainCommands::ShowBusy(bool busy) {
+  if (busy) {
+    progress_->Begin(false);
+  } else {
+    progress_->End();
   }
 }
 

@@ -19,10 +19,14 @@ class CKeyboardView;
 class CLightingPanel;
 class CTavrelDlg;
 class ProfileStore;
+class WindowJobs;
+struct ApplyOutcome;
 
 class CMainCommands {
  public:
-  CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store, CKeyboardView& view);
+  // Apply's save and upload run as keyboard jobs.
+  CMainCommands(CTavrelDlg& window, const MainWindowPictures& pictures, ProfileStore& store, CKeyboardView& view,
+                WindowJobs& jobs);
   CMainCommands(const CMainCommands&) = delete;
   CMainCommands& operator=(const CMainCommands&) = delete;
 
@@ -32,6 +36,10 @@ class CMainCommands {
   void SetLightingPanel(CLightingPanel* panel) { lighting_ = panel; }
   // A command of the window, its buttons or its menus; false for others.
   bool OnCommand(WORD id);
+  // Commands that neither talk to the keyboard nor touch the profile record
+  // (Open, About, Minimize, Help, the web buttons, Cancel): they run at once
+  // while keyboard jobs are pending; every other command waits for the jobs.
+  static bool RunsWhileBusy(WORD id);
   // Texts of the commands and of the about box, when open.
   void ApplyLanguage(LPARAM languageIndex);
   // Keys and messages the window swallows or turns into commands before the
@@ -45,9 +53,18 @@ class CMainCommands {
 
   void SetModified(bool modified);
   bool IsModified() const { return modified_; }
-  // Saves and uploads the record when it has pending changes, with the
-  // progress display; tells the user what failed.
+  // Saves and uploads the record when it has pending changes, as a keyboard
+  // job; tells the user what failed. Without changes only the progress
+  // picture shows and goes.
   void Apply();
+  // The same, done when it returns: for a caller whose next step needs it (the
+  // profile dialog's switch applies before it switches).
+  void ApplyAndWait();
+  // An Apply's ending: the window is no longer modified when both the save and
+  // the upload went through; else the user learns what failed, once per try.
+  void Applied(const ApplyOutcome& outcome);
+  // The progress picture shows while keyboard jobs run.
+  void ShowBusy(bool busy);
   void RefreshProfileCaption();
   void Help();
   // Restores a profile file into the record and the keyboard, telling the
@@ -69,6 +86,7 @@ class CMainCommands {
   const MainWindowPictures& pictures_;
   ProfileStore& store_;
   CKeyboardView& view_;
+  WindowJobs& jobs_;
   CLightingPanel* lighting_ = nullptr;
   LanguageTextSource texts_;
   SkinnedButtons buttons_;

@@ -1,17 +1,27 @@
 #include "mainwnd/win/main_pictures.h"
 
+#include "shell/win/app_paths.h"
+#include "shell/win/win32_text.h"
+#include "skinui/win/base_dialog.h"
+
 namespace tavrel {
 
-bool MainWindowPictures::Load(HWND window) {
+bool MainWindowPictures::Load(const CBaseDialog& window) {
   const wchar_t* names[kCount] = {L"Skins\\main_normal.jpg",  L"Skins\\main_over.jpg",
                                   L"Skins\\main_down.jpg",    L"Skins\\main_disable.jpg",
                                   L"Skins\\Arrow.jpg",        L"Skins\\main_color0.jpg",
                                   L"Skins\\main_color1.jpg"};
+  const std::wstring programFolder = ToWide(GetProgramPaths().programFolder);
   for (int i = 0; i < kCount; ++i) {
-    surfaces_[i] = LoadSkinPicture(names[i], window);
-    if (surfaces_[i].Empty()) return false;
+    const std::wstring path = programFolder + names[i];
+    if (i == kNormal && window.BackgroundPicture() && _wcsicmp(path.c_str(), window.BackgroundPath().c_str()) == 0) {
+      surfaces_[i] = SurfaceFromBitmap(window.BackgroundPicture(), window);
+    } else {
+      surfaces_[i] = DeferPictureSurface(path, window);
+    }
   }
-  return true;
+  // The others are allocated on first use; one that cannot be stays blank.
+  return !surfaces_[kNormal].Empty();
 }
 
 void MainWindowPictures::Release() {

@@ -10,13 +10,18 @@
 #include "skinui/win/png_button.h"
 
 namespace tavrel {
+class CBaseDialog;
 
 class MainWindowPictures {
  public:
   enum Picture { kNormal, kOver, kDown, kDisable, kArrow, kColour0, kColour1, kCount };
 
-  // Decodes every picture for the window; false when one cannot be loaded.
-  bool Load(HWND window);
+  // Allocates every picture for the window, after its base initialisation;
+  // false when one cannot be allocated. The normal picture is the window's
+  // background when that is the same file; the others are decoded on first
+  // use, so that pictures of hover, press and later views cost nothing until
+  // they show.
+  bool Load(const CBaseDialog& window);
   void Release();
 
   const PictureSurface& Get(Picture picture) const { return surfaces_[picture]; }

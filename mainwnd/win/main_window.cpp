@@ -4,6 +4,7 @@
 
 #include "device/device_link.h"
 #include "device/win/service_library.h"
+#include "mainwnd/win/window_tasks.h"
 #include "model/program_state.h"
 #include "model/text_format.h"
 #include "profile/profile_store.h"
@@ -27,7 +28,9 @@ CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths,
 }
 
 CTavrelDlg::~CTavrelDlg() {
-  // The link's workers may still reach for the window; they end before it goes.
+  // A running job talks to the keyboard, and the link's workers may still
+  // reach for the window: both end before the link and the window go.
+  jobs_.reset();
   link_.reset();
 }
 
@@ -38,7 +41,7 @@ void CTavrelDlg::ApplyCommandLine(const std::vector<std::wstring>& arguments) {
     switch (startup::ClassifyArgument(ToU16(argument))) {
       case startup::Switch::Kill:
         if (DWORD copy = startup::FindRunningCopy(exeName)) {
-          startup::SendToRunningCopy(copy, startup::HandOver::Kill);
+          startup::SendToRunningCopy(copy, startup::HandOver::Kill, startup::kHandOverTimeoutMs);
           ExitProcess(0);
         }
         break;
@@ -50,8 +53,10 @@ void CTavrelDlg::ApplyCommandLine(const std::vector<std::wstring>& arguments) {
     }
   }
   if (instance_objects_.OpenExistingMutex()) {
-    if (DWORD copy = startup::FindRunningCopy(exeName)) {
-      startup::SendToRunningCopy(copy, startup::HandOver::Open);
+    // A copy that does not answer is taken as gone: this one carries on in its place.
+    const DWORD copy = startup::FindRunningCopy(exeName);
+    if (copy && startup::SendToRunningCopy(copy, startup::HandOver::Open, startup::kHandOverTimeoutMs) !=
+                    startup::HandOverResult::kNoAnswer) {
       ExitProcess(0);
     }
   } else {
@@ -74,6 +79,10 @@ void CTavrelDlg::BindDevice() {
   if (!serviceApi_) ExitProcess(0);
   link_ = std::make_unique<device::DeviceLink>(*serviceApi_, state_, *this);
   store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
+  jobs_ = std::make_unique<WindowJobs>(
+      m_hWnd, state_, link_->Commands(), texts_, *this, LocalAppDataFolder(),
+      [this](bool busy) { if (commands_) commands_->ShowBusy(busy); },
+      [this](const ApplyOutcome& outcome) { if (commands_) commands_->Applied(outcome); });
   // Uploads read back what they wrote unless the settings key's "VerifyUploads" is 0.
   state_.verifyUploads = ReadSettingsDword(L"VerifyUploads", 1) != 0;
   link_->Start();
@@ -87,7 +96,6 @@ BOOL CTavrelDlg::OnInitDialog() {
     BuildDefaultRecord(state_.record);
   }
   BindDevice();
-
   CBaseDialog::OnInitDialog();
   if (!GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")) ExitProcess(0);
 
@@ -100,15 +108,15 @@ BOOL CTavrelDlg::OnInitDialog() {
   SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(appIcon_));
   SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(appIcon_));
 
-  if (!pictures_.Load(m_hWnd)) ExitProcess(0);
-  view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *store_);
-  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_, *view_);
+  if (!pictures_.Load(*this)) ExitProcess(0);
+  view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *jobs_);
+  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_, *view_, *jobs_);
   commands_->Create();
   view_->SetKeyAssignmentOpener(this);
   view_->Create();
   composite_ = std::make_unique<Tavrel_DlgComposite>(m_hWnd, ToWide(paths_.compositeSkin),
                                                      ToWide(FolderOf(paths_.compositeSkin)), state_, *this);
-  lighting_ = std::make_unique<CLightingPanel>(*this, state_, link_->Commands(), *view_);
+  lighting_ = std::make_unique<CLightingPanel>(*this, state_, link_->Commands(), *view_, *jobs_);
   lighting_->Create();
   view_->SetLightingPanel(lighting_.get());
   commands_->SetLightingPanel(lighting_.get());
@@ -179,9 +187,10 @@ void CTavrelDlg::AssignmentClosed(int controlId) { view_->RestoreKeyLook(control
 
 // ---- MainWindowPort: may be called from device threads ----
 
-void CTavrelDlg::CloseChildDialogs() { SendMessageW(m_hWnd, kMsgCloseChildren, 0, 0); }
+// Posted: a device worker never waits for the window.
+void CTavrelDlg::CloseChildDialogs() { PostMessageW(m_hWnd, kMsgCloseChildren, 0, 0); }
 
-void CTavrelDlg::RefreshFromKeyboard() { SendMessageW(m_hWnd, kMsgProfileRefresh, kTagProf, 0); }
+void CTavrelDlg::RefreshFromKeyboard() { PostMessageW(m_hWnd, kMsgProfileRefresh, kTagProf, 0); }
 
 void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, 0); }
 
@@ -198,8 +207,9 @@ void CTavrelDlg::ShowGKeyBank() {
   PostMessageW(m_hWnd, kMsgGKeyRefresh, kTagDel, 0);
 }
 
+// Shown on the window's thread, one box at a time; the worker goes on.
 void CTavrelDlg::ShowMessageBox(std::string_view textKey) {
-  AppMessageBox(nullptr, LoadText(textKey), MB_OK, BoxCaption::kNone);
+  PostWindowTask(m_hWnd, [this, key = std::string(textKey)] { jobs_->Notice().Show(LoadText(key), BoxCaption::kNone); });
 }
 
 // ---- StoreUi ----
@@ -216,8 +226,9 @@ void CTavrelDlg::RefreshKeyView(int) {
   if (view_) view_->Refresh();
 }
 
+// The store goes on with its next step (the switch) once this returns.
 void CTavrelDlg::RunApply() {
-  if (commands_) commands_->Apply();
+  if (commands_) commands_->ApplyAndWait();
 }
 
 void CTavrelDlg::RefreshProfileCaption() {
@@ -289,16 +300,16 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (tag == kTagOpen && built) Open();
       return true;
     case kMsgKill:
-      if (tag == kTagKill && built) Exit();
+      if (tag == kTagKill && built) jobs_->WhenIdle([this] { Exit(); });
       return true;
     case kMsgInit:
       if (tag == kTagInit && built) OnInit();
       return true;
     case kMsgProfileRefresh:
-      if (tag == kTagProf && built) view_->OnKeyboardRefresh();
+      if (tag == kTagProf && built) { view_->OnKeyboardRefresh(); }
       return true;
     case kMsgGKeyRefresh:
-      if (tag == kTagDel && built) view_->RefreshGKeys();
+      if (tag == kTagDel && built) jobs_->WhenIdle([this] { view_->RefreshGKeys(); });
       return true;
     case kMsgLanguage:
       if (tag == kTagLang && built) OnLanguage(lParam);
@@ -310,7 +321,10 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       tray_.OnNotification(lParam);
       return true;
     case kMsgLightingSlider:
-      if (built) lighting_->OnSliderMoved(wParam, lParam);
+      if (built) jobs_->WhenIdle([this, wParam, lParam] { lighting_->OnSliderMoved(wParam, lParam); });
+      return true;
+    case kMsgWindowTask:
+      RunWindowTask(message, wParam, lParam);
       return true;
     default:
       return false;
@@ -339,6 +353,11 @@ void CTavrelDlg::OnLanguage(LPARAM languageIndex) {
 }
 
 bool CTavrelDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
+  // Commands that need the keyboard or the record wait for the keyboard jobs, in order.
+  if (jobs_ && jobs_->Busy() && !CMainCommands::RunsWhileBusy(id)) {
+    jobs_->WhenIdle([this, id, notifyCode, control] { OnCommand(id, notifyCode, control); });
+    return true;
+  }
   if (notifyCode != BN_CLICKED && control) return lighting_ && lighting_->OnControlNotify(id, notifyCode);
   if (!view_) return CBaseDialog::OnCommand(id, notifyCode, control);
   if (commands_->OnCommand(id) || view_->OnCommand(id) || lighting_->OnCommand(id)) return true;
@@ -365,7 +384,8 @@ void CTavrelDlg::Open() {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hWnd);
   } else {
-    AppMessageBox(nullptr, LoadText("MAIN_NO_DEVICE_PROMPT"), MB_OK, BoxCaption::kNone);
+    // Posted, so that a second copy handing over to this one is answered at once.
+    PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("MAIN_NO_DEVICE_PROMPT"), BoxCaption::kNone); });
   }
 }
 

@@ -19,6 +19,7 @@
 #include "mainwnd/win/main_commands.h"
 #include "mainwnd/win/main_pictures.h"
 #include "mainwnd/win/main_tray.h"
+#include "mainwnd/win/window_jobs.h"
 #include "profile/store_ui.h"
 #include "profile/win/profile_dialog.h"
 #include "shell/program_paths.h"
@@ -107,6 +108,7 @@ class CTavrelDlg : public CBaseDialog,
   std::unique_ptr<device::DeviceLink> link_;
   LanguageTextSource texts_;
   std::unique_ptr<ProfileStore> store_;
+  std::unique_ptr<WindowJobs> jobs_;  // the keyboard's long exchanges, off this thread
 
   HICON appIcon_ = nullptr;
   std::atomic<bool> ready_{false};

@@ -13,7 +13,8 @@ const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const 
 struct WindowWalk {
   DWORD processId;
   HandOver mode;
-  bool sawWindow = false;
+  UINT timeoutMs;
+  bool answered = false;
   bool sent = false;
 };
 
@@ -22,13 +23,11 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM context) {
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   if (owner != walk->processId) return TRUE;
-  walk->sawWindow = true;
   if (GetWindowLongPtrW(window, GWLP_USERDATA) != kMainWindowMarker) return TRUE;
-  if (walk->mode == HandOver::Open) {
-    SendMessageW(window, kMsgOpen, kTagOpen, 0);
-  } else {
-    SendMessageW(window, kMsgKill, kTagKill, 0);
-  }
+  const bool open = walk->mode == HandOver::Open;
+  DWORD_PTR ignored = 0;
+  walk->answered = SendMessageTimeoutW(window, open ? kMsgOpen : kMsgKill, open ? kTagOpen : kTagKill, 0,
+                                       SMTO_ABORTIFHUNG, walk->timeoutMs, &ignored) != 0;
   walk->sent = true;
   return FALSE;
 }
@@ -58,10 +57,11 @@ DWORD FindRunningCopy(const std::wstring& exeName) {
   return found;
 }
 
-int SendToRunningCopy(DWORD processId, HandOver mode) {
-  WindowWalk walk{processId, mode};
+HandOverResult SendToRunningCopy(DWORD processId, HandOver mode, UINT timeoutMs) {
+  WindowWalk walk{processId, mode, timeoutMs};
   EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&walk));
-  return (walk.sent || walk.sawWindow) ? 1 : 0;
+  if (!walk.sent) return HandOverResult::kNoWindow;
+  return walk.answered ? HandOverResult::kTaken : HandOverResult::kNoAnswer;
 }
 
 bool InstanceObjects::OpenExistingMutex() {

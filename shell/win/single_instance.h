@@ -10,15 +10,24 @@ namespace tavrel::startup {
 
 enum class HandOver { Open = 0, Kill = 1 };
 
+// How long a running copy has to take OPEN or KILL before it counts as gone.
+constexpr UINT kHandOverTimeoutMs = 3000;
+
+enum class HandOverResult {
+  kTaken,     // a 'MAIN' window took the message
+  kNoWindow,  // the process has no such window (still starting, or without one)
+  kNoAnswer,  // its window did not answer within the time (hung)
+};
+
 // Id of the first process in snapshot order (the idle process skipped) whose
 // executable file name equals exeName, ignoring case; 0 when there is none.
 // Another process wins over the caller's own, which is found only when alone.
 DWORD FindRunningCopy(const std::wstring& exeName);
 
 // Sends OPEN or KILL, synchronously, to the first window of the process (top of
-// the Z order first) that carries the 'MAIN' marker. 1 when it was sent or when
-// the process had windows at all, else 0.
-int SendToRunningCopy(DWORD processId, HandOver mode);
+// the Z order first) that carries the 'MAIN' marker, waiting at most timeoutMs
+// for it to be handled.
+HandOverResult SendToRunningCopy(DWORD processId, HandOver mode, UINT timeoutMs);
 
 // The instance mutex and the named events, held by the running copy.
 class InstanceObjects {

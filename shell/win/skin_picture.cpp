@@ -41,6 +41,8 @@ PictureSurface& PictureSurface::operator=(PictureSurface&& other) noexcept {
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
     std::swap(hasPicture_, other.hasPicture_);
+    std::swap(pendingWindow_, other.pendingWindow_);
+    std::swap(pendingPath_, other.pendingPath_);
   }
   return *this;
 }
@@ -56,42 +58,103 @@ void PictureSurface::Release() {
   oldBitmap_ = nullptr;
   width_ = height_ = 0;
   hasPicture_ = false;
+  pendingWindow_ = nullptr;
+  pendingPath_.clear();
 }
 
-PictureSurface LoadPictureSurface(const std::wstring& fullPath, HWND window) {
-  PictureSurface surface;
+HDC PictureSurface::Dc() const {
+  Realise();
+  return dc_;
+}
+
+int PictureSurface::Width() const {
+  Realise();
+  return width_;
+}
+
+int PictureSurface::Height() const {
+  Realise();
+  return height_;
+}
+
+bool PictureSurface::HasPicture() const {
+  Realise();
+  return hasPicture_;
+}
+
+bool PictureSurface::Allocate(HWND window) const {
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
-  surface.width_ = client.right - client.left + 100;
-  surface.height_ = client.bottom - client.top + 100;
+  width_ = client.right - client.left + 100;
+  height_ = client.bottom - client.top + 100;
   HDC windowDc = GetDC(window);
-  surface.dc_ = CreateCompatibleDC(windowDc);
-  surface.bitmap_ = CreateCompatibleBitmap(windowDc, surface.width_, surface.height_);
+  dc_ = CreateCompatibleDC(windowDc);
+  bitmap_ = CreateCompatibleBitmap(windowDc, width_, height_);
   ReleaseDC(window, windowDc);
-  if (!surface.dc_ || !surface.bitmap_) {
-    surface.Release();
-    return surface;
+  if (!dc_ || !bitmap_) {
+    if (dc_) DeleteDC(dc_);
+    if (bitmap_) DeleteObject(bitmap_);
+    dc_ = nullptr;
+    bitmap_ = nullptr;
+    width_ = height_ = 0;
+    return false;
   }
-  surface.oldBitmap_ = SelectObject(surface.dc_, surface.bitmap_);
+  oldBitmap_ = SelectObject(dc_, bitmap_);
   // A blank surface is white, not whatever the new bitmap happened to hold.
-  RECT all{0, 0, surface.width_, surface.height_};
-  FillRect(surface.dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  RECT all{0, 0, width_, height_};
+  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  return true;
+}
 
-  if (!StartGdiplus()) return surface;
+void PictureSurface::Decode(const std::wstring& path) const {
+  if (!StartGdiplus()) return;
   Gdiplus::GpImage* image = nullptr;
-  if (gp::GdipLoadImageFromFile(fullPath.c_str(), &image) != Gdiplus::Ok || !image) return surface;
+  if (gp::GdipLoadImageFromFile(path.c_str(), &image) != Gdiplus::Ok || !image) return;
   UINT width = 0;
   UINT height = 0;
   gp::GdipGetImageWidth(image, &width);
   gp::GdipGetImageHeight(image, &height);
   Gdiplus::GpGraphics* graphics = nullptr;
-  if (gp::GdipCreateFromHDC(surface.dc_, &graphics) == Gdiplus::Ok) {
+  if (gp::GdipCreateFromHDC(dc_, &graphics) == Gdiplus::Ok) {
     // Drawn with the pixel size: the plain draw call would scale by the file's DPI.
-    surface.hasPicture_ = gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
-                                                 static_cast<INT>(height)) == Gdiplus::Ok;
+    hasPicture_ = gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
+                                         static_cast<INT>(height)) == Gdiplus::Ok;
     gp::GdipDeleteGraphics(graphics);
   }
   gp::GdipDisposeImage(image);
+}
+
+void PictureSurface::Realise() const {
+  if (!pendingWindow_) return;
+  const HWND window = pendingWindow_;
+  const std::wstring path = std::move(pendingPath_);
+  pendingWindow_ = nullptr;
+  pendingPath_.clear();
+  if (Allocate(window)) Decode(path);
+}
+
+PictureSurface DeferPictureSurface(const std::wstring& fullPath, HWND window) {
+  PictureSurface surface;
+  surface.pendingWindow_ = window;
+  surface.pendingPath_ = fullPath;
+  return surface;
+}
+
+PictureSurface LoadPictureSurface(const std::wstring& fullPath, HWND window) {
+  PictureSurface surface = DeferPictureSurface(fullPath, window);
+  surface.Realise();
+  return surface;
+}
+
+PictureSurface SurfaceFromBitmap(HBITMAP picture, HWND window) {
+  PictureSurface surface;
+  BITMAP info{};
+  if (!surface.Allocate(window) || !picture || !GetObjectW(picture, sizeof info, &info)) return surface;
+  HDC source = CreateCompatibleDC(surface.dc_);
+  HGDIOBJ old = SelectObject(source, picture);
+  surface.hasPicture_ = BitBlt(surface.dc_, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY) != FALSE;
+  SelectObject(source, old);
+  DeleteDC(source);
   return surface;
 }
 

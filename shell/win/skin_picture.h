@@ -17,23 +17,38 @@ class PictureSurface {
   PictureSurface(const PictureSurface&) = delete;
   PictureSurface& operator=(const PictureSurface&) = delete;
 
-  // Memory drawing context holding the bitmap (null for an empty surface).
-  HDC Dc() const { return dc_; }
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  bool Empty() const { return dc_ == nullptr; }
+  // Memory drawing context holding the bitmap (null for an empty surface). A
+  // deferred surface is allocated and its picture decoded by the first of
+  // these calls, on the window's thread.
+  HDC Dc() const;
+  int Width() const;
+  int Height() const;
+  bool Empty() const { return Dc() == nullptr; }
   // Whether a picture was decoded into it (else it is blank).
-  bool HasPicture() const { return hasPicture_; }
+  bool HasPicture() const;
   void Release();
 
  private:
   friend PictureSurface LoadPictureSurface(const std::wstring&, HWND);
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ oldBitmap_ = nullptr;
-  int width_ = 0;
-  int height_ = 0;
-  bool hasPicture_ = false;
+  friend PictureSurface DeferPictureSurface(const std::wstring&, HWND);
+  friend PictureSurface SurfaceFromBitmap(HBITMAP, HWND);
+  // The bitmap for the window, blank (white); false when it cannot be allocated.
+  bool Allocate(HWND window) const;
+  void Decode(const std::wstring& path) const;
+  // Allocates and decodes a deferred surface.
+  void Realise() const;
+
+  // Filled on first use for a deferred surface; the object is used on its
+  // window's thread only.
+  mutable HDC dc_ = nullptr;
+  mutable HBITMAP bitmap_ = nullptr;
+  mutable HGDIOBJ oldBitmap_ = nullptr;
+  mutable int width_ = 0;
+  mutable int height_ = 0;
+  mutable bool hasPicture_ = false;
+  // A deferred surface: its window and picture, until first use.
+  mutable HWND pendingWindow_ = nullptr;
+  mutable std::wstring pendingPath_;
 };
 
 // Decodes the picture at fullPath with GDI+ into a surface for `window`. A
@@ -41,5 +56,11 @@ class PictureSurface {
 PictureSurface LoadPictureSurface(const std::wstring& fullPath, HWND window);
 // The same for a name relative to the program folder ("Skins\main_normal.jpg").
 PictureSurface LoadSkinPicture(const std::wstring& relativeName, HWND window);
+// The surface is allocated and the picture decoded on its first use (it stays
+// empty when it cannot be allocated): for pictures the window's first view may
+// not show.
+PictureSurface DeferPictureSurface(const std::wstring& fullPath, HWND window);
+// A surface holding an already decoded picture, drawn 1:1.
+PictureSurface SurfaceFromBitmap(HBITMAP picture, HWND window);
 
 }  // namespace tavrel

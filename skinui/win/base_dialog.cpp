@@ -109,26 +109,47 @@ void CBaseDialog::ReleasePictures() {
   mask_ = nullptr;
 }
 
+CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFile,
+                                                     const std::wstring& skinFolder) {
+  DialogPictures pictures;
+  const CIniFile reader(skinFile);
+  const auto main = reader.Read(L"SCREEN", L"Main", L"");
+  const auto mask = reader.Read(L"SCREEN", L"Mask", main ? main->c_str() : L"");
+  if (main && mask) {
+    pictures.backgroundPath = skinFolder + *main;
+    pictures.background = LoadDialogPicture(pictures.backgroundPath);
+    pictures.mask = LoadDialogPicture(skinFolder + *mask);
+    pictures.outline = RegionFromPicture(pictures.mask, RGB(255, 255, 255), 0);
+  }
+  return pictures;
+}
+
+void CBaseDialog::PrefetchPictures() {
+  prefetched_ = std::async(std::launch::async, [skinFile = skinFile_, skinFolder = skinFolder_] {
+    // The picture decoder is a COM object; the worker is a thread of its own.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    DialogPictures pictures = LoadPictures(skinFile, skinFolder);
+    if (com) CoUninitialize();
+    return pictures;
+  });
+}
+
 BOOL CBaseDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   skinReader_.SetPath(skinFile_);
-  const auto main = skinReader_.Read(L"SCREEN", L"Main", L"");
-  const auto mask = skinReader_.Read(L"SCREEN", L"Mask", main ? main->c_str() : L"");
   ReleasePictures();
+  DialogPictures pictures = prefetched_.valid() ? prefetched_.get() : LoadPictures(skinFile_, skinFolder_);
+  backgroundPath_ = pictures.backgroundPath;
+  background_ = pictures.background;
+  mask_ = pictures.mask;
   // Without its pictures the window cannot be drawn or shaped: end quietly.
-  if (!main || !mask) ExitProcess(0);
-  background_ = LoadDialogPicture(skinFolder_ + *main);
-  if (!background_) ExitProcess(0);
-  mask_ = LoadDialogPicture(skinFolder_ + *mask);
-  if (!mask_) ExitProcess(0);
+  if (!background_ || !mask_) ExitProcess(0);
 
   BITMAP info{};
   GetObjectW(background_, sizeof info, &info);
   backgroundSize_ = SIZE{info.bmWidth, info.bmHeight};
   SetWindowPos(m_hWnd, HWND_TOP, 0, 0, info.bmWidth, info.bmHeight, SWP_NOMOVE | SWP_HIDEWINDOW);
-  if (HRGN region = RegionFromPicture(mask_, RGB(255, 255, 255), 0)) {
-    SetWindowRgn(m_hWnd, region, TRUE);  // the window owns the region from here
-  }
+  if (pictures.outline) SetWindowRgn(m_hWnd, pictures.outline, TRUE);  // the window owns the region from here
   return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 #include <windows.h>
 
+#include <future>
 #include <string>
 
 #include "shell/win/win32_dialog.h"
@@ -23,10 +24,16 @@ class CBaseDialog : public CDialog {
   // Deletes the background and mask bitmaps; OK, Cancel and every override of
   // them call it before ending, so each showing loads the pictures afresh.
   void ReleasePictures();
+  // Starts decoding the background and mask pictures and cutting the outline
+  // on a worker thread, for the next initialisation to take: called before the
+  // window is created, the decoding overlaps the creation of its controls.
+  void PrefetchPictures();
 
   const std::wstring& SkinFile() const { return skinFile_; }
   const CIniFile& SkinReader() const { return skinReader_; }
   HBITMAP BackgroundPicture() const { return background_; }
+  // The full path of the background picture's file (empty before it is read).
+  const std::wstring& BackgroundPath() const { return backgroundPath_; }
   SIZE BackgroundSize() const { return backgroundSize_; }
 
  protected:
@@ -39,9 +46,21 @@ class CBaseDialog : public CDialog {
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
+  struct DialogPictures {
+    std::wstring backgroundPath;  // empty when the skin file names none
+    HBITMAP background = nullptr;
+    HBITMAP mask = nullptr;
+    HRGN outline = nullptr;
+  };
+  // Reads the picture names from the skin file, decodes both pictures and cuts
+  // the outline from the mask.
+  static DialogPictures LoadPictures(const std::wstring& skinFile, const std::wstring& skinFolder);
+
   std::wstring skinFile_;
   std::wstring skinFolder_;
+  std::future<DialogPictures> prefetched_;
   CIniFile skinReader_;
+  std::wstring backgroundPath_;
   HBITMAP background_ = nullptr;
   HBITMAP mask_ = nullptr;
   SIZE backgroundSize_{0, 0};

@@ -9,6 +9,24 @@ namespace tavrel {
 namespace {
 
 constexpr UINT_PTR kToolId = 1;
+constexpr wchar_t kSharedTooltipProperty[] = L"TavrelButtonTooltips";
+
+// One tooltip control per top-level window holds a tool for each of its
+// buttons: a tooltip window per button costs a native window each, about 5 ms
+// under Wine, which for the main window's keys alone was over half a second of
+// start-up. The control is owned by the window and goes with it.
+HWND SharedTooltipOf(HWND button) {
+  HWND root = GetAncestor(button, GA_ROOT);
+  if (!root) return nullptr;
+  auto tooltip = static_cast<HWND>(GetPropW(root, kSharedTooltipProperty));
+  if (tooltip && IsWindow(tooltip)) return tooltip;
+  tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, nullptr, nullptr);
+  if (!tooltip) return nullptr;
+  SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(300, 0));
+  SetPropW(root, kSharedTooltipProperty, tooltip);
+  return tooltip;
+}
 
 void PrepareTool(TTTOOLINFOW& tool, HWND button, const std::wstring& text) {
   tool = TTTOOLINFOW{};
@@ -21,9 +39,7 @@ void PrepareTool(TTTOOLINFOW& tool, HWND button, const std::wstring& text) {
 
 }  // namespace
 
-CPngButton::~CPngButton() {
-  if (tooltip_) DestroyWindow(tooltip_);
-}
+CPngButton::~CPngButton() { RemoveTool(); }
 
 void CPngButton::PreSubclassWindow() {
   const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
@@ -85,33 +101,32 @@ void CPngButton::SetTextRotation(int rotation, bool rotated) {
 void CPngButton::SetTooltipText(const std::wstring& text, bool activate) {
   if (text.empty() || !m_hWnd) return;
   tooltipText_ = text;
-  tooltipActive_ = activate;
-  if (!tooltip_) RecreateTooltip();
-  EnsureTool();
+  if (!EnsureTool()) return;
   TTTOOLINFOW tool;
   PrepareTool(tool, m_hWnd, tooltipText_);
   SendMessageW(tooltip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(300, 0));
   SendMessageW(tooltip_, TTM_ACTIVATE, activate, 0);
 }
 
-void CPngButton::RecreateTooltip() {
-  if (tooltip_) DestroyWindow(tooltip_);
-  tooltip_ = nullptr;
-  if (tooltipText_.empty()) return;
-  tooltip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
-                             nullptr, nullptr, nullptr);
-  EnsureTool();
-  SendMessageW(tooltip_, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(300, 0));
-  SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+bool CPngButton::EnsureTool() {
+  HWND shared = SharedTooltipOf(m_hWnd);
+  if (!shared) return false;
+  if (shared != tooltip_) {
+    tooltip_ = shared;
+    TTTOOLINFOW tool;
+    PrepareTool(tool, m_hWnd, tooltipText_);
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  return true;
 }
 
-void CPngButton::EnsureTool() {
-  if (!tooltip_ || SendMessageW(tooltip_, TTM_GETTOOLCOUNT, 0, 0) > 0) return;
-  TTTOOLINFOW tool;
-  PrepareTool(tool, m_hWnd, tooltipText_);
-  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+void CPngButton::RemoveTool() {
+  if (tooltip_ && m_hWnd && IsWindow(tooltip_)) {
+    TTTOOLINFOW tool;
+    PrepareTool(tool, m_hWnd, tooltipText_);
+    SendMessageW(tooltip_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+  tooltip_ = nullptr;
 }
 
 ButtonLook CPngButton::CurrentLook() const {
@@ -210,17 +225,23 @@ LRESULT CPngButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEHOVER:
       hover_ = true;
       Redraw();
-      RecreateTooltip();
-      if (tooltip_) SendMessageW(tooltip_, TTM_UPDATE, 0, 0);
+      // The tip shows at once, over the button's size now, active whatever a
+      // window-wide deactivation left.
+      if (!tooltipText_.empty() && EnsureTool()) {
+        TTTOOLINFOW tool;
+        PrepareTool(tool, m_hWnd, tooltipText_);
+        SendMessageW(tooltip_, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+        SendMessageW(tooltip_, TTM_UPDATE, 0, 0);
+      }
       return 0;
     case WM_MOUSELEAVE:
       hover_ = tracking_ = false;
       Redraw();
       return 0;
     case WM_DESTROY:
-      // The tooltip is owned by the button and goes with it.
-      if (tooltip_) DestroyWindow(tooltip_);
-      tooltip_ = nullptr;
+      // The window's tooltip stays for the other buttons; this one's tool goes.
+      RemoveTool();
       break;
     default:
       break;

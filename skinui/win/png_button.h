@@ -42,7 +42,9 @@ class CPngButton : public CControl {
   void SetTextStyle(bool drawText, int pointSize, const std::wstring& face,
                     const COLORREF colours[5], UINT format);
   void SetTextRotation(int rotation, bool rotated);
-  // An empty text changes nothing.
+  // An empty text changes nothing. The tip is a tool of the one tooltip
+  // control of the button's top-level window, which `activate` switches on
+  // or off as a whole.
   void SetTooltipText(const std::wstring& text, bool activate);
   void SetPaintCallback(PaintCallback callback) { paintCallback_ = std::move(callback); }
 
@@ -59,8 +61,10 @@ class CPngButton : public CControl {
   // The state a paint shows, by precedence.
   ButtonLook CurrentLook() const;
   void Redraw();
-  void RecreateTooltip();
-  void EnsureTool();
+  // Adds the button's tool to its window's tooltip when not there yet; false
+  // when there is no tooltip.
+  bool EnsureTool();
+  void RemoveTool();
 
   StatePictures pictures_;
   const PictureSurface* alt1_ = nullptr;
@@ -83,8 +87,7 @@ class CPngButton : public CControl {
   bool frameOn_ = false;
   COLORREF frameColour_ = 0;
   std::wstring tooltipText_;
-  HWND tooltip_ = nullptr;
-  bool tooltipActive_ = true;
+  HWND tooltip_ = nullptr;  // the window's shared tooltip, once this button has a tool in it
   PaintCallback paintCallback_;
 };
 

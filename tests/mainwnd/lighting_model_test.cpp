@@ -339,6 +339,8 @@ TEST_F(LightingModelTest, FailedWriteIsReportedAndAReadShowsTheKeyboardAgain) {
   model_.SelectEffect(kUserEffect);
   EXPECT_EQ(model_.EditKey(kEsc), device::kStatusFF);
   EXPECT_EQ(model_.Reset(), device::kStatusFF);
+  EXPECT_EQ(model_.SetReportRate(2), device::kStatusFF);
+  EXPECT_EQ(model_.ReportRate(), 0) << "the rate the keyboard keeps, even before it is read again";
   keyboard_.writeResult = kDone;
 
   ASSERT_EQ(model_.Read(false), kDone);

@@ -5,7 +5,6 @@
 // shown and undone on screen, and the panel's shown state survives restarts.
 #include <windows.h>
 #include <commctrl.h>
-#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
@@ -37,46 +36,6 @@ std::vector<uint8_t> Hex(const std::string& printed) {
   std::istringstream in(printed);
   for (std::string hex; in >> hex;) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
   return bytes;
-}
-
-// Whether the button shows the selected picture of its skin (main_disable.jpg
-// for the report-rate buttons) rather than its normal one.
-bool LooksSelected(HWND button) {
-  RECT area{};
-  GetWindowRect(button, &area);
-  RECT inParent = area;
-  MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&inParent), 2);
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  std::vector<COLORREF> shown;
-  for (int y = 0; y < height; y += 2) {
-    for (int x = 0; x < width; x += 2) shown.push_back(GetPixel(screen, area.left + x, area.top + y));
-  }
-  ReleaseDC(nullptr, screen);
-
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-  long long distance[2] = {0, 0};
-  const wchar_t* files[2] = {L"Skins\\main_normal.jpg", L"Skins\\main_disable.jpg"};
-  for (int f = 0; f < 2; ++f) {
-    Gdiplus::GpBitmap* picture = nullptr;
-    Gdiplus::DllExports::GdipCreateBitmapFromFile((ProgramDriver::BinFolder() + files[f]).c_str(), &picture);
-    size_t i = 0;
-    for (int y = 0; y < height; y += 2) {
-      for (int x = 0; x < width; x += 2, ++i) {
-        Gdiplus::ARGB argb = 0;
-        if (picture) Gdiplus::DllExports::GdipBitmapGetPixel(picture, inParent.left + x, inParent.top + y, &argb);
-        const COLORREF c = shown[i];
-        distance[f] += std::abs(int((argb >> 16) & 0xFF) - int(GetRValue(c))) +
-                       std::abs(int((argb >> 8) & 0xFF) - int(GetGValue(c))) +
-                       std::abs(int(argb & 0xFF) - int(GetBValue(c)));
-      }
-    }
-    if (picture) Gdiplus::DllExports::GdipDisposeImage(picture);
-  }
-  Gdiplus::GdiplusShutdown(token);
-  return distance[1] < distance[0];
 }
 
 class LightingTest : public testing::Test {

@@ -8,12 +8,14 @@
 #include <functional>
 #include <sstream>
 
+#include "program_probes.h"
 #include "win_support/keyboard_tool.h"
 
 namespace tavrel::test {
 namespace {
 
 constexpr LONG_PTR kMainMarker = 0x4D41494E;
+constexpr int kProgressPicture = 1177;
 
 // The first of the process's windows that `wanted` accepts, polling up to timeoutMs.
 HWND PollForWindow(DWORD processId, DWORD timeoutMs, const std::function<bool(HWND)>& wanted) {
@@ -265,6 +267,16 @@ bool ProgramDriver::WaitUntilHandled(HWND window, DWORD timeoutMs) {
   // messages is answered only after what was posted before the first.
   for (int round = 0; round < 2; ++round) {
     if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, nullptr)) return false;
+  }
+  // The main window's keyboard work runs off its thread and shows the progress
+  // picture until it has ended, hidden window or not; what its ending posted
+  // is handled below.
+  const auto progressShown = [progress = GetDlgItem(window, kProgressPicture)] {
+    return progress && (GetWindowLongW(progress, GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  if (progressShown()) {
+    if (!Poll([&] { return !progressShown(); }, timeoutMs)) return false;
+    return WaitUntilHandled(window, timeoutMs);
   }
   // Paints wait for an empty queue; have the due ones done now.
   return RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN) != FALSE;

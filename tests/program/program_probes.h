@@ -33,6 +33,10 @@ std::wstring MessageText(HWND box);
 std::wstring TooltipOf(const PROCESS_INFORMATION& program, HWND button);
 
 bool Poll(const std::function<bool()>& done, DWORD timeoutMs = 15000);
+// Whether a skinned button of the main window shows its selected picture
+// (main_disable.jpg for the profile and report-rate buttons) rather than its
+// normal one, as drawn on the screen.
+bool LooksSelected(HWND button);
 // Waits until the wire log holds a finished upload (its End) and has stopped
 // growing (the upload's read-back is done too).
 bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWORD timeoutMs = 30000);

@@ -140,6 +140,7 @@ TEST(Program, ReportRateButtonWritesOneLightingByte) {
   driver.Keyboard("log clear");
 
   Click(window, 1169);  // report-rate index 2 while profile 1 (index 0) is shown
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the keyboard took the change off the window's thread";
 
   const std::vector<std::string> log = driver.WireLog();
   EXPECT_TRUE(SawReport(log, "01 00 00 00 00")) << "Begin";

@@ -47,9 +47,11 @@ class SkinnedWindowTest : public testing::Test {
   void WriteBackground() {
     test::WriteBmp(skin_.File(L"bg.bmp"), kWidth, kHeight, [](int x, int y) { return Marked(x, y, 200); });
   }
-  void Open() {
+  // prefetch: the pictures are decoded on a worker before the window is created.
+  void Open(bool prefetch = false) {
     dialog_ = std::make_unique<TestSkinDialog>(kTestTemplate, nullptr, skin_.File(L"Test.ini"),
                                                skin_.Path());
+    if (prefetch) dialog_->PrefetchPictures();
     ASSERT_TRUE(dialog_->Create());
   }
   // Which pixels of the window are inside its region that should not be, or
@@ -105,6 +107,26 @@ TEST_F(SkinnedWindowTest, MaskWithMoreThanTwoThousandRunsGivesTheirExactUnion) {
   WriteSkin("Main=bg.bmp\r\nMask=mask.bmp\r\n", "");
   Open();
   EXPECT_EQ(RegionMismatches(opaque, kWidth, kHeight), 0);
+}
+
+TEST_F(SkinnedWindowTest, PrefetchedPicturesGiveTheSameSizeOutlineAndBackground) {
+  WriteBackground();
+  auto opaque = [](int x, int y) { return x >= 30 && y < 100; };
+  test::WriteBmp(skin_.File(L"mask.bmp"), kWidth, kHeight,
+                 [&](int x, int y) { return opaque(x, y) ? RGB(0, 0, 0) : RGB(255, 255, 255); });
+  WriteSkin("Main=bg.bmp\r\nMask=mask.bmp\r\n", "");
+  Open(true);
+  RECT window;
+  GetWindowRect(*dialog_, &window);
+  EXPECT_EQ(window.right - window.left, kWidth);
+  EXPECT_EQ(window.bottom - window.top, kHeight);
+  EXPECT_EQ(RegionMismatches(opaque, kWidth, kHeight), 0);
+  EXPECT_EQ(dialog_->BackgroundPath(), skin_.File(L"bg.bmp"));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, dialog_->BackgroundPicture());
+  EXPECT_EQ(GetPixel(dc, 40, 50), Marked(40, 50, 200));
+  SelectObject(dc, old);
+  DeleteDC(dc);
 }
 
 TEST_F(SkinnedWindowTest, AllWhiteMaskLeavesNothingOfTheWindow) {
@@ -384,6 +406,39 @@ TEST(PictureSurfaceTest, UndecodablePictureLeavesABlankSurface) {
   EXPECT_TRUE(good.HasPicture());
   EXPECT_EQ(GetPixel(good.Dc(), 5, 6), RGB(5, 6, 7));    // 1:1 from the top-left corner
   EXPECT_EQ(GetPixel(good.Dc(), 30, 30), RGB(255, 255, 255));
+  DestroyWindow(window);
+}
+
+TEST(PictureSurfaceTest, DeferredPictureIsAllocatedAndDecodedAtFirstUse) {
+  test::TempFolder folder(L"frame-picture");
+  HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  // Neither the file nor the final window size exists when the surface is made.
+  PictureSurface surface = DeferPictureSurface(folder.File(L"later.bmp"), window);
+  SetWindowPos(window, nullptr, 0, 0, 60, 30, SWP_NOZORDER | SWP_NOACTIVATE);
+  test::WriteBmp(folder.File(L"later.bmp"), 20, 20, [](int x, int y) { return RGB(x, y, 9); });
+  PictureSurface moved = std::move(surface);
+  EXPECT_TRUE(moved.HasPicture());
+  EXPECT_EQ(moved.Width(), 160);
+  EXPECT_EQ(moved.Height(), 130);
+  EXPECT_EQ(GetPixel(moved.Dc(), 5, 6), RGB(5, 6, 9));
+  EXPECT_EQ(GetPixel(moved.Dc(), 30, 30), RGB(255, 255, 255));
+  DestroyWindow(window);
+}
+
+TEST(PictureSurfaceTest, SurfaceFromABitmapHoldsItsPixelsOneToOne) {
+  test::TempFolder folder(L"frame-picture");
+  test::WriteBmp(folder.File(L"picture.bmp"), 20, 10, [](int x, int y) { return RGB(x, y, 3); });
+  HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  HBITMAP picture = LoadDialogPicture(folder.File(L"picture.bmp"));
+  ASSERT_NE(picture, nullptr);
+  PictureSurface surface = SurfaceFromBitmap(picture, window);
+  DeleteObject(picture);  // the surface keeps a copy
+  EXPECT_TRUE(surface.HasPicture());
+  EXPECT_EQ(surface.Width(), 150);
+  EXPECT_EQ(GetPixel(surface.Dc(), 19, 9), RGB(19, 9, 3));
+  EXPECT_EQ(GetPixel(surface.Dc(), 25, 5), RGB(255, 255, 255));
   DestroyWindow(window);
 }
 

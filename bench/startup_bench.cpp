@@ -1,0 +1,175 @@
+// Start-up under Wine, side by side in one run. Prints figures and fails only
+// when a program does not start:
+//  - Tavrel.exe with the keyboard plugged in, until its main window is shown
+//    and drawn, against an empty dialog program started and waited for alike;
+//  - Tavrel.exe /Start, until its tray icon shows, against the same floor.
+// The programs take turns, so a passing load meets them alike; one warm-up
+// round is not counted. The figures also land in startup-bench.txt in the
+// build folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program/program_driver.h"
+
+namespace tavrel::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRounds = 5;
+constexpr DWORD kPatienceMs = 20000;
+constexpr LONG_PTR kMainMarker = 0x4D41494E;
+constexpr UINT kKillMessage = 19787;
+constexpr WPARAM kKillTag = 0x4C4C494B;
+
+double SecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Polls every 2 ms until `done` holds; false when it does not within kPatienceMs.
+bool PollUntil(const std::function<bool()>& done) {
+  const auto start = Clock::now();
+  while (!done()) {
+    if (SecondsSince(start) * 1000 > kPatienceMs) return false;
+    Sleep(2);
+  }
+  return true;
+}
+
+HWND FirstVisibleWindowOf(DWORD processId) {
+  const std::vector<HWND> windows = ProgramDriver::WindowsOf(processId, nullptr, true);
+  return windows.empty() ? nullptr : windows.front();
+}
+
+// The copy's 'MAIN' window, shown or not (null before it exists).
+HWND MainWindowOf(const Copy& copy) {
+  for (HWND window : ProgramDriver::WindowsOf(copy.process.dwProcessId, nullptr, false)) {
+    if (GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker) return window;
+  }
+  return nullptr;
+}
+
+bool TrayShown() {
+  HWND tray = FindWindowW(nullptr, L"Wine System Tray");
+  return tray && IsWindowVisible(tray);
+}
+
+void EndCopy(Copy& copy, HWND window) {
+  if (window) SendMessageTimeoutW(window, kKillMessage, kKillTag, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  if (copy.Wait(10000) < 0) TerminateProcess(copy.process.hProcess, 99);
+}
+
+// Seconds from the start of the empty dialog program until its dialog is shown
+// and drawn; negative when it does not show.
+double TimeEmptyDialog() {
+  std::wstring commandLine = L"\"" + ProgramDriver::BinFolder() + L"empty_dialog.exe\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  Copy copy;
+  const auto start = Clock::now();
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &copy.process)) {
+    return -1;
+  }
+  HWND dialog = nullptr;
+  const bool shown = PollUntil([&] { return (dialog = FirstVisibleWindowOf(copy.process.dwProcessId)) != nullptr; }) &&
+                     ProgramDriver::WaitUntilHandled(dialog);
+  const double seconds = SecondsSince(start);
+  if (dialog) PostMessageW(dialog, WM_CLOSE, 0, 0);
+  if (copy.Wait(10000) < 0) TerminateProcess(copy.process.hProcess, 99);
+  return shown ? seconds : -1;
+}
+
+// Seconds until the keyboard's arrival has opened the main window and it is drawn.
+double TimeMainWindow(ProgramDriver& driver) {
+  const auto start = Clock::now();
+  Copy& copy = driver.Start();
+  HWND window = nullptr;
+  const bool shown = PollUntil([&] {
+    window = MainWindowOf(copy);
+    return window && IsWindowVisible(window);
+  }) && ProgramDriver::WaitUntilHandled(window);
+  const double seconds = SecondsSince(start);
+  EndCopy(copy, window);
+  return shown ? seconds : -1;
+}
+
+// Seconds until a "/Start" copy's icon shows in the tray window, which Wine
+// shows only while it holds an icon.
+double TimeTrayIcon(ProgramDriver& driver) {
+  if (!PollUntil([] { return !TrayShown(); })) return -1;
+  const auto start = Clock::now();
+  Copy& copy = driver.Start(L"/Start");
+  const bool shown = PollUntil(TrayShown);
+  const double seconds = SecondsSince(start);
+  HWND window = nullptr;
+  PollUntil([&] { return (window = MainWindowOf(copy)) != nullptr; });
+  EndCopy(copy, window);
+  return shown ? seconds : -1;
+}
+
+struct Figures {
+  std::vector<double> samples;
+  void Add(double seconds) { samples.push_back(seconds); }
+  double Median() const {
+    std::vector<double> sorted = samples;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t n = sorted.size();
+    return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+  }
+  std::string Line(const char* what) const {
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-34s %6.3f s  (%.3f .. %.3f, %zu runs)\n", what, Median(),
+                  *std::min_element(samples.begin(), samples.end()),
+                  *std::max_element(samples.begin(), samples.end()), samples.size());
+    return line;
+  }
+};
+
+std::string Ratio(const char* what, double ratio, double goal) {
+  char line[160];
+  std::snprintf(line, sizeof line, "  %-34s %6.2f x  (goal <= %.1f x)\n", what, ratio, goal);
+  return line;
+}
+
+TEST(StartupBench, MainWindowAndTrayIconAgainstAnEmptyDialog) {
+  ProgramDriver driver(true);
+  // The first programs of a session start Wine's own; not counted.
+  ASSERT_GT(TimeEmptyDialog(), 0) << "the empty dialog program did not show";
+  ASSERT_GT(TimeMainWindow(driver), 0) << "Tavrel.exe did not open its window";
+  ASSERT_GT(TimeTrayIcon(driver), 0) << "Tavrel.exe /Start did not show its tray icon";
+
+  Figures floor, window, tray;
+  for (int round = 0; round < kRounds; ++round) {
+    floor.Add(TimeEmptyDialog());
+    window.Add(TimeMainWindow(driver));
+    floor.Add(TimeEmptyDialog());
+    tray.Add(TimeTrayIcon(driver));
+  }
+  for (const Figures* figures : {&floor, &window, &tray}) {
+    ASSERT_TRUE(std::all_of(figures->samples.begin(), figures->samples.end(), [](double s) { return s > 0; }))
+        << "a program did not start";
+  }
+
+  std::string report = "Start-up under Wine, median of each (fastest .. slowest):\n";
+  report += floor.Line("empty dialog, shown and drawn");
+  report += window.Line("Tavrel.exe, main window drawn");
+  report += tray.Line("Tavrel.exe /Start, tray icon shown");
+  report += Ratio("main window / empty dialog", window.Median() / floor.Median(), 2.0);
+  report += Ratio("tray icon / empty dialog", tray.Median() / floor.Median(), 1.5);
+  std::fputs(report.c_str(), stdout);
+  std::fflush(stdout);
+  if (FILE* file = _wfopen((ProgramDriver::BinFolder() + L"..\\startup-bench.txt").c_str(), L"w")) {
+    std::fputs(report.c_str(), file);
+    std::fclose(file);
+  }
+}
+
+}  // namespace
+}  // namespace tavrel::test
