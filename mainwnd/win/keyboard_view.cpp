@@ -72,6 +72,7 @@ CPngButton* CKeyboardView::ButtonOf(int controlId) {
 void CKeyboardView::Create() {
   for (size_t i = 0; i < keyButtons_.size(); ++i) window_.Bind(mainwnd::kKeyButtons[i].controlId, keyButtons_[i]);
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) window_.Bind(mainwnd::kGKeyButtons[i], gKeyButtons_[i]);
+  const SkinPlacementPass placing;
   const std::wstring& skin = window_.SkinFile();
   const StatePictures keys = pictures_.Keys();
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) {

@@ -98,6 +98,7 @@ CLightingPanel::~CLightingPanel() {
 }
 
 void CLightingPanel::Create() {
+  const SkinPlacementPass placing;
   skinFolder_ = ToWide(FolderOf(ToU16(window_.SkinFile())));
   const std::wstring& skin = window_.SkinFile();
   labelFont_ = MakeLabelFont(window_);

@@ -306,7 +306,7 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (tag == kTagInit && built) OnInit();
       return true;
     case kMsgProfileRefresh:
-      if (tag == kTagProf && built) { view_->OnKeyboardRefresh(); }
+      if (tag == kTagProf && built) view_->OnKeyboardRefresh();
       return true;
     case kMsgGKeyRefresh:
       if (tag == kTagDel && built) jobs_->WhenIdle([this] { view_->RefreshGKeys(); });

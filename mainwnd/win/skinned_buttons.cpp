@@ -8,6 +8,7 @@ namespace tavrel {
 
 void SkinnedButtons::Create(CBaseDialog& window, const MainWindowPictures& pictures, const ButtonSkin* table,
                             size_t count) {
+  const SkinPlacementPass placing;
   for (size_t i = 0; i < count; ++i) {
     const ButtonSkin& skin = table[i];
     auto entry = std::make_unique<Entry>();

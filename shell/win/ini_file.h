@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tavrel {
 
@@ -16,6 +18,21 @@ std::wstring ReadIniString(const std::wstring& path, const wchar_t* section, con
                            const wchar_t* defaultValue, std::size_t capacity);
 bool WriteIniString(const std::wstring& path, const wchar_t* section, const wchar_t* key,
                     const wchar_t* value);
+
+// One section of an ini file, read with one call and looked up as
+// ReadIniString finds a key (case-insensitive, the first of equal keys, blanks
+// around key and value and one pair of enclosing quotes dropped): for callers
+// that read many keys of one section at once.
+class IniSection {
+ public:
+  IniSection(const std::wstring& path, const wchar_t* section);
+  // The value of `key` cut to capacity - 1 characters, or defaultValue when
+  // the key is missing.
+  std::wstring Read(const wchar_t* key, const wchar_t* defaultValue, std::size_t capacity) const;
+
+ private:
+  std::vector<std::pair<std::wstring, std::wstring>> entries_;
+};
 
 // One private-profile file: the skin reader of a skinned dialog.
 class CIniFile {

@@ -42,7 +42,10 @@ void PrepareTool(TTTOOLINFOW& tool, HWND button, const std::wstring& text) {
 CPngButton::~CPngButton() { RemoveTool(); }
 
 void CPngButton::PreSubclassWindow() {
+  // Templates mostly make owner-drawn buttons already: those need no restyle,
+  // which costs a window-position round under Wine.
   const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+  if ((style & BS_TYPEMASK) == BS_OWNERDRAW) return;
   SetWindowLongPtrW(m_hWnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
   SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -72,6 +75,7 @@ void CPngButton::SetAltPictures(const PictureSurface* alt1, const PictureSurface
 }
 
 void CPngButton::SetSelected(bool selected, bool redraw) {
+  if (selected == selected_) return;
   selected_ = selected;
   if (redraw) Redraw();
 }
@@ -138,8 +142,10 @@ ButtonLook CPngButton::CurrentLook() const {
   return ButtonLook::Normal;
 }
 
+// A hidden button is painted whole when it shows; painting it now (about a
+// third of a millisecond under Wine) was most of placing the main window's keys.
 void CPngButton::Redraw() {
-  if (m_hWnd) RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  if (m_hWnd && IsWindowVisible(m_hWnd)) RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
 void CPngButton::Paint(HDC dc, bool pressed) {

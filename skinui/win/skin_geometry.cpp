@@ -1,5 +1,8 @@
 #include "skinui/win/skin_geometry.h"
 
+#include <map>
+#include <utility>
+
 #include "shell/win/ini_file.h"
 #include "shell/win/win32_text.h"
 
@@ -8,11 +11,39 @@ namespace {
 
 constexpr UINT kPlaceFlags = SWP_NOZORDER | SWP_NOACTIVATE;
 
+thread_local SkinPlacementPass::Sections* t_passSections = nullptr;
+
 }  // namespace
 
+struct SkinPlacementPass::Sections {
+  // Keyed by file and section; a pass reads few of them.
+  std::map<std::pair<std::wstring, std::wstring>, IniSection> read;
+
+  const IniSection& Of(const std::wstring& file, const std::wstring& section) {
+    auto key = std::make_pair(file, section);
+    auto found = read.find(key);
+    if (found == read.end()) found = read.emplace(key, IniSection(file, section.c_str())).first;
+    return found->second;
+  }
+};
+
+SkinPlacementPass::SkinPlacementPass() {
+  if (t_passSections) return;
+  sections_ = std::make_unique<Sections>();
+  t_passSections = sections_.get();
+}
+
+SkinPlacementPass::~SkinPlacementPass() {
+  if (sections_) t_passSections = nullptr;
+}
+
 SkinRect ReadSkinRect(const std::wstring& skinFile, std::string_view section, std::string_view key) {
-  const std::wstring value = ReadIniString(skinFile, WidenAscii(section).c_str(), WidenAscii(key).c_str(),
-                                           reinterpret_cast<const wchar_t*>(kDefaultSkinRectText), 260);
+  const auto* fallback = reinterpret_cast<const wchar_t*>(kDefaultSkinRectText);
+  const std::wstring wideSection = WidenAscii(section);
+  const std::wstring wideKey = WidenAscii(key);
+  const std::wstring value =
+      t_passSections ? t_passSections->Of(skinFile, wideSection).Read(wideKey.c_str(), fallback, 260)
+                     : ReadIniString(skinFile, wideSection.c_str(), wideKey.c_str(), fallback, 260);
   return ParseSkinRect(ToU16(value));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,24 @@
 #include "skinui/win/png_button.h"
 
 namespace tavrel {
+
+// While one lives, ReadSkinRect on this thread reads each section of a skin
+// file once and takes its keys from that copy: placing a window's controls one
+// key at a time cost a file read each (about 0.3 ms under Wine). The copy goes
+// with the pass, so a later pass reads the file afresh. A pass made while
+// another lives on the thread leaves the reads to the outer one.
+class SkinPlacementPass {
+ public:
+  SkinPlacementPass();
+  ~SkinPlacementPass();
+  SkinPlacementPass(const SkinPlacementPass&) = delete;
+  SkinPlacementPass& operator=(const SkinPlacementPass&) = delete;
+
+  struct Sections;
+
+ private:
+  std::unique_ptr<Sections> sections_;  // null when an outer pass reads
+};
 
 SkinRect ReadSkinRect(const std::wstring& skinFile, std::string_view section, std::string_view key);
 

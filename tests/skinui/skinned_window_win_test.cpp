@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "skinui/win/skin_geometry.h"
@@ -216,6 +219,35 @@ TEST_F(PlacementTest, SkinnedButtonsTakeTheirRectangleAndPictureBlock) {
   EXPECT_EQ(missing.right - missing.left, 1);
   EXPECT_EQ(missing.bottom - missing.top, 1);
   EXPECT_FALSE(IsWindowEnabled(buttons_[3]));
+}
+
+// A placement pass reads each section once: its keys read as single reads
+// would read them, and the copy goes with the pass.
+TEST_F(PlacementTest, PlacementPassReadsKeysAsSingleReadsDo) {
+  const std::wstring file = skin_.File(L"Pass.ini");
+  skin_.WriteText(L"Pass.ini",
+                  "[BUTTONINFO]\r\n; a comment=9,9,9,9\r\n  Spaced  =  3,4,5,6  \r\nQuoted=\"7,8,9,10\"\r\n"
+                  "Twice=11,12,13,14\r\nTWICE=15,16,17,18\r\nEmpty=\r\nNoValue\r\n[OTHER]\r\nOnly=19,20,21,22\r\n");
+  const std::pair<const char*, const char*> keys[] = {
+      {"BUTTONINFO", "Spaced"}, {"BUTTONINFO", "spaced"}, {"BUTTONINFO", "Quoted"}, {"BUTTONINFO", "twice"},
+      {"BUTTONINFO", "Empty"},  {"BUTTONINFO", "NoValue"}, {"BUTTONINFO", "Missing"}, {"BUTTONINFO", "Only"},
+      {"OTHER", "Only"},        {"NOSECTION", "Spaced"}};
+  auto text = [](const SkinRect& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.w) + "," + std::to_string(r.h);
+  };
+  std::vector<std::string> single;
+  for (const auto& [section, key] : keys) single.push_back(text(ReadSkinRect(file, section, key)));
+  EXPECT_EQ(single[0], "3,4,5,6");
+  EXPECT_EQ(single[3], "11,12,13,14");
+  {
+    const SkinPlacementPass pass;
+    for (size_t i = 0; i < std::size(keys); ++i) {
+      EXPECT_EQ(text(ReadSkinRect(file, keys[i].first, keys[i].second)), single[i]) << keys[i].second;
+    }
+    skin_.WriteText(L"Pass.ini", "[BUTTONINFO]\r\nSpaced=30,40,50,60\r\n");
+    EXPECT_EQ(text(ReadSkinRect(file, "BUTTONINFO", "Spaced")), "3,4,5,6");  // the pass's copy
+  }
+  EXPECT_EQ(text(ReadSkinRect(file, "BUTTONINFO", "Spaced")), "30,40,50,60");
 }
 
 TEST_F(PlacementTest, PlainControlsMoveResizeAndArrowsTakeTheirOrigin) {
