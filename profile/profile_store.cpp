@@ -67,7 +67,8 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
   }
   ProfileRecord read;
   KeyboardRead got = KeyboardRead::kUnreadable;
-  if (GetActiveProfile() >= 0) got = ReadKeyboard(state_, commands_, texts_, read);
+  const bool attached = GetActiveProfile() >= 0;
+  if (attached) got = ReadKeyboard(state_, commands_, texts_, read);
   // The cache mirrors the keyboard: it takes only a whole keyboard, so a macro
   // area that could not be read costs no macro the cache still holds.
   if (got == KeyboardRead::kComplete && KeepsCache()) WriteProfileFile(read, cache);
@@ -83,6 +84,12 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
   }
   if (got == KeyboardRead::kMacrosUnreadable) {
     ui_.ShowMessage("PROFILE_MACROS_UNREADABLE", texts_.Text("PROFILE_MACROS_UNREADABLE"));
+  }
+  // The window now shows defaults, not the keyboard: an Apply would write them.
+  // A keyboard that left meanwhile was not unreadable, only gone.
+  SettingsBlock settings{};
+  if (attached && got == KeyboardRead::kUnreadable && commands_.ReadSettings(settings.data()) == device::kDone) {
+    ui_.ShowMessage("PROFILE_KEYS_UNREADABLE", texts_.Text("PROFILE_KEYS_UNREADABLE"));
   }
   if (!quiet) ui_.SetModified(false);
 }

@@ -219,6 +219,12 @@ TEST_F(StoreTest, ReloadThatCannotReadAKeyTableGivesTheDefaultRecordAndKeepsTheC
   store.ReloadFromKeyboard(false);
   EXPECT_TRUE(SameHeaderAreas(*state.record.header, *DefaultRecord().header));
   EXPECT_EQ(ReadBytes(store.CachePath()), (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_KEYS_UNREADABLE"}) << "the user learns the window shows defaults";
+
+  ui.messages.clear();
+  keyboard.present = false;
+  store.ReloadFromKeyboard(false);
+  EXPECT_TRUE(ui.messages.empty()) << "no keyboard: nothing to tell";
 }
 
 // The keyboard was read, but the cache cannot be written: the record still
