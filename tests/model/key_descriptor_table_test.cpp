@@ -191,7 +191,9 @@ TEST(KeyDescriptorTable, EverySlotHoldsItsPinnedValues) {
     EXPECT_EQ(std::string(d.languageKey), row.languageKey) << std::hex << row.slot;
   }
   for (int slot = 0; slot < kDescriptorSlots; ++slot) {
-    if (!pinned.count(slot)) EXPECT_EQ(DescriptorOfSlot(slot).listPosition, kNoListPosition) << std::hex << slot;
+    if (!pinned.count(slot)) {
+      EXPECT_EQ(DescriptorOfSlot(slot).listPosition, kNoListPosition) << std::hex << slot;
+    }
   }
 }
 

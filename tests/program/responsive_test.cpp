@@ -178,7 +178,9 @@ TEST(Responsive, ACopyThatDoesNotAnswerIsTakenAsGoneAndTheSecondStartCarriesOn) 
   Copy& second = other.Start();
   HWND window = other.MainWindow(second, 30000);
   EXPECT_NE(window, nullptr) << "the second start runs as the program";
-  if (window) EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "and the keyboard's arrival opens its window";
+  if (window) {
+    EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "and the keyboard's arrival opens its window";
+  }
   EXPECT_TRUE(second.Running());
   ResumeThread(first.process.hThread);
 }
