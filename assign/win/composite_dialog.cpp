@@ -136,7 +136,6 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
   FillLists();
   macroPage_.Open(m_hWnd, SkinFile(), {PicturesOf(kMacroSet), kButtonTextColours, listFont_, actionFont_},
                   [this] { EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), TRUE); });
-  firstMacroShowing_ = true;
   EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), FALSE);
 
   {
@@ -198,8 +197,7 @@ void Tavrel_DlgComposite::PlaceControls() {
                            Control{IDC_MEDIA_LIST, "FUNC_MEDIA_SELECT"}, Control{IDC_FUNCTION_LIST, "FUNC_FUNCTION_SELECT"},
                            Control{IDC_HEADING, "KEY_SETTING"}, Control{IDC_KEY_PROMPT, "TISHI_SINGLE_STATIC"},
                            Control{IDC_MEDIA_PROMPT, "MEDIA_SETTING_TISHI"},
-                           Control{IDC_FUNCTION_PROMPT, "FUNCTION_KEY_SETTING_TISHI"},
-                           }) {
+                           Control{IDC_FUNCTION_PROMPT, "FUNCTION_KEY_SETTING_TISHI"}}) {
     PlaceSkinnedControl(GetDlgItem(c.id), skin, kButtonInfo, c.key);
   }
   for (CPngButton* button : {&ok_, &cancel_, &pageKey_, &pageMacro_, &pageMedia_, &pageFunction_}) {
@@ -267,10 +265,9 @@ void Tavrel_DlgComposite::ShowPage(bool initialise) {
         macroPage_.SelectMacro(macroPage_.PositionOfId(entryValue_ & 0xFFFF));
         // Only a macro entry's code is a cycle count (a G-key's is its identifier).
         if (entryKind_ == assign::kPageMacro) SetItemText(IDC_MACRO_CYCLES, std::to_wstring(assign::ClampCycles(entryCode_)));
-      } else if (firstMacroShowing_ && macroPage_.Selected() < 0) {
-        macroPage_.SelectMacro(0);
+      } else if (macroPage_.Selected() < 0) {
+        macroPage_.SelectMacro(0);  // no-op on an empty list
       }
-      firstMacroShowing_ = false;
       break;
     }
     case assign::kPageMedia:

@@ -82,7 +82,6 @@ class Tavrel_DlgComposite : public CBaseDialog {
   uint32_t entryValue_ = 0;
   uint16_t entryCode_ = 0;
   uint16_t entryKind_ = 0;
-  bool firstMacroShowing_ = true;
   int openCount_ = 0;
 
   // Kept for the life of the dialog object: the picture sets and fonts.

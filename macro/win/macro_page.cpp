@@ -26,7 +26,6 @@ constexpr int kKeyChoices = 111;
 constexpr int kKeyChoiceRows = 20;
 constexpr int kDirectionChoiceRows = 6;
 constexpr COLORREF kTooLargeColour = RGB(255, 130, 0);
-constexpr COLORREF kLabelColour = RGB(228, 228, 228);
 
 // Controls of the page besides its buttons.
 constexpr int kPageControls[] = {IDC_MACRO_NAME_LABEL,    IDC_MACRO_LIST,         IDC_MACRO_ACTIONS,
@@ -458,8 +457,8 @@ bool MacroPage::PreTranslateMessage(const MSG& message) {
 }
 
 bool MacroPage::OnControlColour(HWND control, HDC dc, LRESULT& result) {
-  if (control != Item(IDC_MACRO_CAPACITY)) return false;
-  SetTextColor(dc, capacityFits_ ? kLabelColour : kTooLargeColour);
+  if (control != Item(IDC_MACRO_CAPACITY) || capacityFits_) return false;  // the dialog's label colours
+  SetTextColor(dc, kTooLargeColour);
   SetBkMode(dc, TRANSPARENT);
   result = reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
   return true;

@@ -47,7 +47,7 @@ class MacroPage : private KeyboardHookClient {
 
   bool OnCommand(WORD id, WORD notifyCode, HWND control);
   bool OnNotify(const NMHDR& header, LRESULT& result);
-  // Colours of the page's own labels; false for other controls.
+  // The capacity line's warning colour; false for every other case.
   bool OnControlColour(HWND control, HDC dc, LRESULT& result);
   // Enter and Escape in a cell being edited; true when taken.
   bool PreTranslateMessage(const MSG& message);

@@ -30,23 +30,9 @@ class AssignTest : public testing::Test {
   }
 
   // Clicks a key button and waits for the dialog.
-  HWND OpenFor(int keyButton) {
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(keyButton, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(window_, keyButton)));
-    HWND dialog = nullptr;
-    Poll([&] {
-      dialog = driver_.MessageBoxOf(*copy_, 0);
-      return dialog && GetDlgItem(dialog, kPageKey);
-    });
-    if (dialog) ProgramDriver::WaitUntilHandled(dialog);
-    return dialog;
-  }
+  HWND OpenFor(int keyButton) { return driver_.ClickForDialog(*copy_, window_, keyButton, kPageKey); }
   void Click(HWND dialog, int id) { ASSERT_TRUE(ProgramDriver::SendCommand(dialog, id)); }
-  void Close(HWND dialog, int button) {
-    PostMessageW(dialog, WM_COMMAND, button, 0);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(dialog, false));
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
-  }
+  void Close(HWND dialog, int button) { ASSERT_TRUE(ProgramDriver::CloseDialog(dialog, button, window_)); }
   void ApplyInTheWindow() {
     driver_.Keyboard("log clear");
     PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);

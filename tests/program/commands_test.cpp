@@ -46,14 +46,8 @@ class CommandsTest : public testing::Test {
     CreateDirectoryW(folder_.c_str(), nullptr);
   }
 
-  // A profile file holding the default record with `change` made to it.
   std::wstring ProfileFile(const wchar_t* name, const std::function<void(ProfileRecord&)>& change) {
-    ProfileRecord record;
-    BuildDefaultRecord(record);
-    change(record);
-    const std::wstring path = folder_ + name;
-    EXPECT_TRUE(WriteProfileFile(record, Utf8(path)));
-    return path;
+    return WriteChangedProfile(folder_, name, change);
   }
 
   void Command(int id) { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }

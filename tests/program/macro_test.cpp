@@ -33,16 +33,7 @@ class MacroTest : public testing::Test {
   }
 
   // Clicks a main-window button and waits for the assignment dialog.
-  HWND OpenFor(int button) {
-    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window_, button)));
-    HWND dialog = nullptr;
-    Poll([&] {
-      dialog = driver_.MessageBoxOf(*copy_, 0);
-      return dialog && GetDlgItem(dialog, IDC_PAGE_KEY);
-    });
-    if (dialog) ProgramDriver::WaitUntilHandled(dialog);
-    return dialog;
-  }
+  HWND OpenFor(int button) { return driver_.ClickForDialog(*copy_, window_, button, IDC_PAGE_KEY); }
   // The macro-edit button's dialog with one new macro selected and its actions.
   HWND OpenWithNewMacro() {
     HWND dialog = OpenFor(kMacroButton);
@@ -60,11 +51,7 @@ class MacroTest : public testing::Test {
     ProgramDriver::WaitUntilHandled(dialog);
     type();
   }
-  void Close(HWND dialog, int button) {
-    PostMessageW(dialog, WM_COMMAND, button, 0);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(dialog, false));
-    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
-  }
+  void Close(HWND dialog, int button) { ASSERT_TRUE(ProgramDriver::CloseDialog(dialog, button, window_)); }
   std::wstring Tooltip(int button) { return TooltipOf(copy_->process, GetDlgItem(window_, button)); }
   // The keyboard's macro area as its own header gives its length.
   std::vector<uint8_t> KeyboardMacroArea() {

@@ -120,12 +120,7 @@ class ProfileDialogTest : public testing::Test {
   }
 
   std::wstring ProfileFile(const wchar_t* name, const std::function<void(ProfileRecord&)>& change) {
-    ProfileRecord record;
-    BuildDefaultRecord(record);
-    change(record);
-    const std::wstring path = folder_ + name;
-    EXPECT_TRUE(WriteProfileFile(record, Utf8(path)));
-    return path;
+    return WriteChangedProfile(folder_, name, change);
   }
 
   ProgramDriver driver_{true};

@@ -178,6 +178,21 @@ HWND ProgramDriver::MessageBoxOf(const Copy& copy, DWORD timeoutMs) const {
   return PollForVisible(copy.process.dwProcessId, timeoutMs, L"#32770");
 }
 
+HWND ProgramDriver::ClickForDialog(const Copy& copy, HWND window, int button, int markerId) const {
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+  HWND dialog = nullptr;
+  Poll([&] {
+    dialog = MessageBoxOf(copy, 0);
+    return dialog && GetDlgItem(dialog, markerId);
+  });
+  return dialog && WaitUntilHandled(dialog) ? dialog : nullptr;
+}
+
+bool ProgramDriver::CloseDialog(HWND dialog, int button, HWND owner) {
+  PostMessageW(dialog, WM_COMMAND, button, 0);
+  return WaitVisible(dialog, false) && WaitUntilHandled(owner);
+}
+
 HWND ProgramDriver::PopupMenuOf(const Copy& copy, DWORD timeoutMs) const {
   return PollForVisible(copy.process.dwProcessId, timeoutMs, L"#32768");
 }

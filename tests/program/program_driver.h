@@ -45,6 +45,11 @@ class ProgramDriver {
   static bool SendCommand(HWND window, int id, WORD notifyCode = BN_CLICKED);
   // A top-level dialog window (message box) of the copy, waiting up to timeoutMs.
   HWND MessageBoxOf(const Copy& copy, DWORD timeoutMs = 15000) const;
+  // Clicks `button` of `window` and waits for the dialog it opens, known by
+  // its control `markerId`, to settle; null when none opens.
+  HWND ClickForDialog(const Copy& copy, HWND window, int button, int markerId) const;
+  // Ends a dialog with `button` and waits until it is gone and its owner settled.
+  static bool CloseDialog(HWND dialog, int button, HWND owner);
 
   // The popup menu (class #32768) a copy shows, waiting up to timeoutMs.
   HWND PopupMenuOf(const Copy& copy, DWORD timeoutMs = 15000) const;

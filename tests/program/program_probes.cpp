@@ -2,11 +2,13 @@
 
 #include <commctrl.h>
 #include <gdiplus.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
+#include "profile/profile_file.h"
 #include "program_driver.h"
 
 namespace tavrel::test {
@@ -155,6 +157,16 @@ bool LooksSelected(HWND button) {
   }
   Gdiplus::GdiplusShutdown(token);
   return distance[1] < distance[0];
+}
+
+std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name,
+                                 const std::function<void(ProfileRecord&)>& change) {
+  ProfileRecord record;
+  BuildDefaultRecord(record);
+  change(record);
+  const std::wstring path = folder + name;
+  EXPECT_TRUE(WriteProfileFile(record, Utf8(path)));
+  return path;
 }
 
 }  // namespace tavrel::test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/profile_record.h"
+
 namespace tavrel::test {
 
 // One command report of the wire log: its command, offset and data.
@@ -41,5 +43,9 @@ bool LooksSelected(HWND button);
 // growing (the upload's read-back is done too).
 bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWORD timeoutMs = 30000);
 std::string Utf8(const std::wstring& text);
+// Writes folder + name as a profile file of the default record with `change`
+// made to it; its path.
+std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name,
+                                 const std::function<void(ProfileRecord&)>& change);
 
 }  // namespace tavrel::test
