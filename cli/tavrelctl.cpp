@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "cli/key_table_listing.h"
 #include "cli/keyboard_reads.h"
 #include "cli/profile_dump.h"
 #include "cli/simulated_keyboard.h"
@@ -138,6 +139,18 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
     if (keyboard->State().activeProfile != *command.profile) return Fail("the keyboard did not switch profiles");
     return kExitOk;
   }
+  if (command.name == "keys") {
+    // The record as the window would read it, beside the bytes it came from.
+    ProfileRecord record;
+    KeyMap table{};
+    const int profile = command.profile.value_or(0);
+    if (ReadKeyboard(keyboard->State(), keyboard->Commands(), texts, record) == KeyboardRead::kUnreadable ||
+        keyboard->Commands().ReadKeyMap(table.data(), profile) != device::kDone) {
+      return Fail("cannot read the keyboard's key tables");
+    }
+    std::cout << KeyTableListing(table, keyboard->State().mirror.DefaultKeyMap(), record, profile, texts);
+    return kExitOk;
+  }
   // read
   if (AreaTakesProfile(command.area) != command.profile.has_value()) {
     std::cerr << "tavrelctl: " << command.area
@@ -182,6 +195,8 @@ int Run(int argc, char** argv) {
   read->add_option("AREA", command.area)->required()->check(CLI::IsMember(
       {"settings", "lighting", "usersets", "keymap", "default-keymap", "macro-area"}));
   auto* readProfile = read->add_option("P", profile)->check(CLI::Range(0, 2));
+  auto* keys = app.add_subcommand("keys", "print what each key position of profile P plays");
+  auto* keysProfile = keys->add_option("P", profile)->required()->check(CLI::Range(0, 2));
 
   try {
     app.parse(argc, argv);
@@ -200,7 +215,7 @@ int Run(int argc, char** argv) {
   command.name = app.get_subcommands().front()->get_name();
   command.verify = !noVerify;
   command.file = file;
-  if (*profileOption || *readProfile) command.profile = profile;
+  if (*profileOption || *readProfile || *keysProfile) command.profile = profile;
   return RunOnKeyboard(keyboard, command);
 }
 

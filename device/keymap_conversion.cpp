@@ -110,4 +110,42 @@ void ConvertKeyTable(const uint8_t* table512, const KeyMap& defaultMap, KeyEntry
   }
 }
 
+KeyCode CodeOfBlockSlot(int slot) {
+  return slot < kDescriptorSlots ? CodeOfSlot(slot) : static_cast<KeyCode>(kKeyFirstGKey + slot - kFirstGKeySlot);
+}
+
+std::vector<KeyCode> AssignedKeysWithoutPosition(const KeyEntry* block, const KeyMap& defaultMap) {
+  bool placed[kEntriesPerBlock] = {};
+  for (int position = 0; position < kKeyPositions; ++position) {
+    if (const KeyCode code = CodeOfMatrix(&defaultMap[3 * position])) placed[SlotOfCode(code)] = true;
+  }
+  std::vector<KeyCode> missing;
+  for (int slot = 1; slot < kFirstGKeySlot + kGKeyCount; ++slot) {
+    if (block[slot].kind != kKindDefault && !placed[slot]) missing.push_back(CodeOfBlockSlot(slot));
+  }
+  return missing;
+}
+
+KeyCode FirstKeyMeaningOtherwise(const KeyEntry* block, const uint8_t* table512, const KeyMap& defaultMap,
+                                 const std::vector<MacroRecord>& macros) {
+  std::vector<KeyEntry> held(kEntriesPerBlock);
+  ConvertKeyTable(table512, defaultMap, held.data());
+  for (int position = 0; position < kKeyPositions; ++position) {
+    const uint8_t* d = &defaultMap[3 * position];
+    const uint8_t* t = table512 + 3 * position;
+    const KeyCode code = CodeOfMatrix(d);
+    if (code == 0) continue;
+    const int slot = SlotOfCode(code);
+    uint8_t asked[3];
+    MatrixCodeOfEntry(block[slot], d, macros, asked);
+    if (!std::equal(asked, asked + 3, t)) return code;
+    if (std::equal(t, t + 3, d)) continue;  // the key's own function, which was asked
+    // Written as asked, but does the keyboard read it as that kind? A key code
+    // the keyboard has no usage for is written as a key that sends nothing.
+    const uint16_t kind = block[slot].kind == kKindText ? uint16_t{kKindDisabled} : block[slot].kind;
+    if (held[slot].kind != kind) return code;
+  }
+  return 0;
+}
+
 }  // namespace tavrel::device

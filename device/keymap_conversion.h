@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "model/key_codes.h"
+
 #include "model/keyboard_mirror.h"
 #include "model/profile_record.h"
 
@@ -26,5 +28,22 @@ KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap,
 // 105) is one entry: BuildKeyTable writes it to both positions, and of a table
 // whose two positions differ from the factory map, the later one is read back.
 void ConvertKeyTable(const uint8_t* table512, const KeyMap& defaultMap, KeyEntry* block);
+
+// Key code of a key-block slot: the keys below 256, the G-keys from 256 on.
+KeyCode CodeOfBlockSlot(int slot);
+
+// The keys of a block that are assigned something (any kind but default) and
+// have no position in the keyboard's default map, so the keyboard cannot play
+// them; in slot order.
+std::vector<KeyCode> AssignedKeysWithoutPosition(const KeyEntry* block, const KeyMap& defaultMap);
+
+// Compares a key table the keyboard holds with what the block asks of each
+// position: the matrix code, and the kind the table reads back as (the keyboard
+// snapshot's conversion), so a key written as a code that sends nothing is
+// caught. Programs, which the keyboard never runs, are asked as the default,
+// texts as disabled: that is how they are written. The first key whose
+// position holds something else, or 0 when every position holds what was asked.
+KeyCode FirstKeyMeaningOtherwise(const KeyEntry* block, const uint8_t* table512, const KeyMap& defaultMap,
+                                 const std::vector<MacroRecord>& macros);
 
 }  // namespace tavrel::device

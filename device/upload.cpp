@@ -40,7 +40,8 @@ std::optional<size_t> FirstDifference(const uint8_t* sent, const uint8_t* held, 
 
 // Reads back the macro area and key tables that were written; the first place
 // where the keyboard holds something else, or nothing when it holds it all.
-std::optional<UploadMismatch> CheckWritten(KeyboardCommands& commands, const std::vector<uint8_t>& area,
+std::optional<UploadMismatch> CheckWritten(KeyboardCommands& commands, const UploadCopy& copy,
+                                           const std::vector<uint8_t>& area, const KeyMap& defaults,
                                            const KeyMap* tables, int first, int last) {
   std::vector<uint8_t> heldArea(area.size());
   const int areaRead = commands.ReadMacroArea(heldArea.data(), static_cast<int>(heldArea.size()));
@@ -54,6 +55,10 @@ std::optional<UploadMismatch> CheckWritten(KeyboardCommands& commands, const std
     if (read != kDone) return UploadMismatch{read, p, 0};
     if (const auto at = FirstDifference(tables[p].data(), held.data(), held.size())) {
       return UploadMismatch{kDone, p, *at};
+    }
+    const KeyEntry* block = &copy.header->entries[EntryIndex(p, 0)];
+    if (const KeyCode key = FirstKeyMeaningOtherwise(block, held.data(), defaults, copy.macros)) {
+      return UploadMismatch{kDone, p, 0, key};
     }
   }
   return std::nullopt;
@@ -78,8 +83,15 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   }
   const KeyMap defaults = state.mirror.DefaultKeyMap();
   KeyMap tables[kProfileCount];
+  std::vector<KeyCode> withoutPosition;
   for (int p = first; p <= last; ++p) {
-    tables[p] = BuildKeyTable(&copy.header->entries[EntryIndex(p, 0)], defaults, copy.macros);
+    const KeyEntry* block = &copy.header->entries[EntryIndex(p, 0)];
+    tables[p] = BuildKeyTable(block, defaults, copy.macros);
+    for (const KeyCode key : AssignedKeysWithoutPosition(block, defaults)) {
+      if (std::find(withoutPosition.begin(), withoutPosition.end(), key) == withoutPosition.end()) {
+        withoutPosition.push_back(key);
+      }
+    }
   }
 
   commands.Begin();
@@ -90,8 +102,10 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   UploadResult done = NotWritten(fit.fit);
   done.result = lastWrite == kDone ? 1 : 0;
   done.lastWrite = lastWrite;
+  std::sort(withoutPosition.begin(), withoutPosition.end());
+  done.keysWithoutPosition = std::move(withoutPosition);
   if (done.result == 1 && state.verifyUploads) {
-    done.mismatch = CheckWritten(commands, area, tables, first, last);
+    done.mismatch = CheckWritten(commands, copy, area, defaults, tables, first, last);
     if (done.mismatch) done.result = 0;
   }
   return done;

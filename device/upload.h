@@ -3,9 +3,11 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "device/keyboard_commands.h"
 #include "macro/macro_area.h"
+#include "model/key_codes.h"
 #include "model/program_state.h"
 
 namespace tavrel::device {
@@ -16,6 +18,9 @@ struct UploadMismatch {
   int readResult = kDone;  // the read-back's result code; kDone when it was read and differs
   int page = kMacroAreaPage;  // the key table (0 to 2) that differs, or the macro area
   size_t offset = 0;       // the first byte that differs
+  // The bytes are those sent, but this key's position does not do what its
+  // entry asks (a key code the keyboard cannot send, say); 0 otherwise.
+  KeyCode key = 0;
 };
 
 struct UploadResult {
@@ -32,11 +37,15 @@ struct UploadResult {
   // Set when the writes were done but the read-back found the keyboard holding
   // something else, or could not read it.
   std::optional<UploadMismatch> mismatch;
+  // Keys assigned something in the profiles written that have no position on
+  // this keyboard: the rest was written, these the keyboard cannot play.
+  std::vector<KeyCode> keysWithoutPosition;
 };
 
 // The caller holds the profile lock; the upload takes the upload lock itself.
 // With state.verifyUploads set, the macro area and the key tables written are
-// read back after the writes and compared with what was sent.
+// read back after the writes and compared with what was sent, byte for byte
+// and by what each key position then does.
 UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allProfiles);
 
 }  // namespace tavrel::device

@@ -7,6 +7,11 @@
 namespace tavrel {
 
 std::u16string KeyName(const TextSource& texts, KeyCode code) {
+  if (code >= kKeyFirstGKey && code <= kKeyLastGKey) {
+    const int index = code - kKeyFirstGKey;
+    const int perBank = kGKeyCount / 2;
+    return FormatNumber(texts.Text(index < perBank ? "GKEY_NAME_A" : "GKEY_NAME_B"), index % perBank + 1);
+  }
   const char* key = DescriptorOfCode(code).languageKey;
   std::u16string name = (key && *key) ? texts.Text(key) : std::u16string();
   if (name.empty()) name = FormatNumber(texts.Text("UNKNOWN_KEY"), code);

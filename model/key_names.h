@@ -9,7 +9,8 @@
 namespace tavrel {
 
 // Copies the key's name into buffer, cut to capacity - 1 characters and a zero.
-// A key without a name is named by the "UNKNOWN_KEY" format with its code.
+// A key without a name is named by the "UNKNOWN_KEY" format with its code; a
+// G-key is named with its number and bank.
 void KeyName(const TextSource& texts, KeyCode code, char16_t* buffer, size_t capacity);
 std::u16string KeyName(const TextSource& texts, KeyCode code);
 

@@ -5,6 +5,7 @@
 #include "device/active_profile.h"
 #include "device/upload.h"
 #include "macro/macro_area.h"
+#include "model/key_names.h"
 #include "model/text_format.h"
 #include "model/file_io.h"
 #include "profile/keyboard_snapshot.h"
@@ -99,6 +100,10 @@ device::UploadResult ProfileStore::Upload(bool allProfiles) {
   const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);
   const char* messageKey = upload.macroFit ? MacroFitMessageKey(*upload.macroFit) : nullptr;
   if (messageKey) ui_.ShowMessage(messageKey, texts_.Text(messageKey));
+  // Once per upload, whatever else it says: the rest was written.
+  if (!upload.keysWithoutPosition.empty()) {
+    ui_.ShowMessage("KEYS_NOT_ON_KEYBOARD", KeysNotOnKeyboardText(upload.keysWithoutPosition, texts_));
+  }
   return upload;
 }
 
@@ -142,6 +147,10 @@ std::u16string UploadFailureReason(const device::UploadResult& upload, const Tex
     if (mismatch->readResult != device::kDone) {
       return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_UNREADABLE"), mismatch->readResult);
     }
+    if (mismatch->key != 0) {
+      return FormatText(FormatNumber(texts.Text("MAIN_APPLY_VERIFY_KEY_MEANING"), mismatch->page + 1),
+                        KeyName(texts, mismatch->key));
+    }
     const auto offset = static_cast<long long>(mismatch->offset);
     if (mismatch->page == device::kMacroAreaPage) return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_MACROS"), offset);
     return FormatNumber(FormatNumber(texts.Text("MAIN_APPLY_VERIFY_KEYS"), mismatch->page + 1), offset);
@@ -151,6 +160,12 @@ std::u16string UploadFailureReason(const device::UploadResult& upload, const Tex
     return FormatNumber(texts.Text("MAIN_APPLY_KEYBOARD_ERROR"), code);
   }
   return texts.Text("MAIN_APPLY_NO_ANSWER");
+}
+
+std::u16string KeysNotOnKeyboardText(const std::vector<KeyCode>& keys, const TextSource& texts) {
+  std::u16string names;
+  for (const KeyCode key : keys) names += (names.empty() ? u"" : u", ") + KeyName(texts, key);
+  return FormatText(texts.Text(keys.size() == 1 ? "KEYS_NOT_ON_KEYBOARD_ONE" : "KEYS_NOT_ON_KEYBOARD"), names);
 }
 
 std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,

@@ -3,6 +3,7 @@
 // upload, and the switch between on-board profiles.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "device/keyboard_commands.h"
 #include "device/upload.h"
@@ -27,6 +28,11 @@ std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& 
 // answer, or a read-back that found other bytes than were sent, with where);
 // empty when it did not fail.
 std::u16string UploadFailureReason(const device::UploadResult& upload, const TextSource& texts);
+
+// The message for keys assigned something that this keyboard has no position
+// for: their names, and that the profile keeps them though the keyboard cannot
+// play them.
+std::u16string KeysNotOnKeyboardText(const std::vector<KeyCode>& keys, const TextSource& texts);
 
 class ProfileStore {
  public:

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "model/keyboard_mirror.h"
+#include "sim/factory_key_map.h"
 #include "sim/keyboard_memory.h"
 #include "sim/wire_log.h"
 
@@ -45,11 +46,11 @@ class KeyboardSimulator {
  public:
   using Sleep = std::function<void(std::chrono::milliseconds)>;
 
-  explicit KeyboardSimulator(const KeyMap& factoryKeyMap = BuiltInDefaultKeyMap());
+  explicit KeyboardSimulator(const KeyMap& factoryKeyMap = FactoryKeyMap());
 
   // Becomes factory-new with this factory map: memory, no faults, no latency,
   // empty wire log, no bank report received.
-  void ResetToFactory(const KeyMap& factoryKeyMap = BuiltInDefaultKeyMap());
+  void ResetToFactory(const KeyMap& factoryKeyMap = FactoryKeyMap());
 
   struct Outcome {
     std::optional<Report> answer;  // none when the answer is dropped

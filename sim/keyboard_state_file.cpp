@@ -7,6 +7,7 @@
 
 #include "model/file_io.h"
 #include "model/little_endian.h"
+#include "sim/factory_key_map.h"
 
 namespace tavrel::sim {
 namespace {
@@ -77,6 +78,7 @@ bool LoadKeyboardState(const std::string& path, KeyboardMemory* memory) {
     if (size != ExpectedSize(static_cast<Area>(index), loaded)) return false;
   }
   if (position != bytes.size()) return false;
+  AddMissingGKeys(&loaded);
   *memory = std::move(loaded);
   return true;
 }

@@ -14,7 +14,8 @@ std::string DefaultKeyboardStatePath(const std::string& moduleFolder);
 // never leaves half a state behind. False when the file could not be written.
 bool SaveKeyboardState(const KeyboardMemory& memory, const std::string& path);
 // False (and the memory untouched) when the file is missing, truncated, of
-// another format, or its areas do not have the sizes a keyboard has.
+// another format, or its areas do not have the sizes a keyboard has. A file
+// saved before the keyboard had its G-keys is given them as it is loaded.
 bool LoadKeyboardState(const std::string& path, KeyboardMemory* memory);
 
 }  // namespace tavrel::sim

@@ -170,6 +170,31 @@ TEST_F(TavrelctlTest, BackupAndRestoreThroughTheKeyboard) {
   EXPECT_TRUE(rightCtrl);
 }
 
+// The G-keys reach the keyboard's key table at their own positions, and the
+// listing says what each plays; a key this keyboard does not have is named in a
+// warning, and the rest is still written.
+TEST_F(TavrelctlTest, GKeysReachTheirPositionsAndMissingKeysAreNamed) {
+  ProfileRecord record;
+  ASSERT_TRUE(LoadProfileFile(Fixture("f.tvp"), record).result == kFileValid);
+  EntryAt(record, 0, 256) = {kKindMultimedia, 0x0301, 6, 0, 0};      // G1, bank A: Volume Up
+  EntryAt(record, 0, 273) = {kKindMacro, 0x1309, 5, 0, 0};           // G9, bank B: "jump"
+  EntryAt(record, 0, 0x4F) = {kKindSingleKey, 0, 0x01E, 0, 0};       // Num 1: not on this keyboard
+  ASSERT_TRUE(WriteProfileFile(record, folder.File("g.tvp")));
+
+  const CtlRun apply = Ctl(Keyboard() + "apply " + Quoted("g.tvp"));
+  ASSERT_EQ(apply.status, 0) << apply.err;
+  EXPECT_EQ(apply.err,
+            "tavrelctl: warning: Num 1 is not on this keyboard; its assignment is kept in the profile file but "
+            "the keyboard cannot play it.\n");
+  const std::vector<std::string> keymap = Lines(Ctl(Keyboard() + "read keymap 0").out);
+  ASSERT_EQ(keymap.size(), 32u);
+  EXPECT_EQ(keymap[20].substr(12, 8), "03 e9 00");  // position 108: bytes 324-326
+  EXPECT_EQ(keymap[23].substr(21, 8), "05 01 00");   // position 125: bytes 375-377, the first macro
+  const std::string keys = Ctl(Keyboard() + "keys 0").out;
+  EXPECT_NE(keys.find("108  03 e9 00  G1 - assigned: multimedia (Volume Up)\n"), std::string::npos) << keys;
+  EXPECT_NE(keys.find("125  05 01 00  G9 (bank B) - assigned: macro (jump)\n"), std::string::npos) << keys;
+}
+
 // Macros the keyboard holds without names are named as the program names them.
 TEST_F(TavrelctlTest, SnapshotNamesMacrosWithoutNamesAsTheProgramDoes) {
   ProfileRecord record;

@@ -9,6 +9,7 @@
 #include "link_fixture.h"
 #include "model/key_codes.h"
 #include "profile/store_doubles.h"
+#include "sim/factory_key_map.h"
 
 namespace tavrel {
 namespace {
@@ -250,6 +251,76 @@ TEST_F(UploadTest, AReadBackThatFailsFailsTheUpload) {
   ASSERT_TRUE(result.mismatch);
   EXPECT_EQ(result.mismatch->readResult, device::kNoAnswer);
   EXPECT_EQ(result.mismatch->page, 0);
+}
+
+// A keyboard whose own default map has the G-keys gets them written; one whose
+// map lacks them gets the rest, and the upload names the keys it could not place.
+TEST_F(UploadTest, GKeysAreWrittenWhereTheKeyboardHasThemAndNamedWhereItHasNot) {
+  state.activeProfile = 0;
+  EntryAt(state.record, 0, kFirstGKeySlot).kind = kKindMultimedia;      // G1, bank A: Volume Up
+  EntryAt(state.record, 0, kFirstGKeySlot).value = 6;
+  EntryAt(state.record, 0, kFirstGKeySlot + 17) = Entry(kKindSingleKey, kKeyMouseRight);  // G9, bank B
+  EntryAt(state.record, 1, kFirstGKeySlot + 1) = Entry(kKindMacroStop, 0);  // G2 of another profile
+  EntryAt(state.record, 0, 0x1E) = Entry(kKindDisabled, 0);
+
+  state.mirror.SetDefaultKeyMap(sim::FactoryKeyMap());
+  device::UploadResult result = device::Upload(state, keyboard, false);
+  EXPECT_EQ(result.result, 1);
+  EXPECT_TRUE(result.keysWithoutPosition.empty());
+  auto at = [&](int position) {
+    const uint8_t* code = &keyboard.keyMaps[0][3 * position];
+    return std::array<uint8_t, 3>{code[0], code[1], code[2]};
+  };
+  EXPECT_EQ(at(sim::kFirstGKeyPosition), (std::array<uint8_t, 3>{3, 0xE9, 0}));
+  EXPECT_EQ(at(sim::kFirstGKeyPosition + 17), (std::array<uint8_t, 3>{1, 1, 2}));
+
+  state.mirror.SetDefaultKeyMap(BuiltInDefaultKeyMap());
+  result = device::Upload(state, keyboard, false);
+  EXPECT_EQ(result.result, 1);
+  EXPECT_EQ(result.keysWithoutPosition, (std::vector<KeyCode>{kKeyFirstGKey, kKeyLastGKey}));
+  EXPECT_EQ(at(kPositionOfA), (std::array<uint8_t, 3>{0, 0, 0}));
+  // An import writes every profile, so names each key once.
+  result = device::Upload(state, keyboard, true);
+  EXPECT_EQ(result.keysWithoutPosition, (std::vector<KeyCode>{kKeyFirstGKey, kKeyFirstGKey + 1, kKeyLastGKey}));
+}
+
+// The keyboard holds the bytes sent, yet a key code it has no usage for was
+// written as a key that sends nothing: the read-back's meaning names the key.
+TEST_F(UploadTest, ReadBackNamesAKeyWhoseCodeTheKeyboardCannotSend) {
+  state.activeProfile = 0;
+  EntryAt(state.record, 0, 0x1E) = Entry(kKindSingleKey, 0x16E);  // A gives "pan left": no usage
+  const device::UploadResult result = device::Upload(state, keyboard, false);
+  EXPECT_EQ(result.result, 0);
+  ASSERT_TRUE(result.mismatch);
+  EXPECT_EQ(result.mismatch->page, 0);
+  EXPECT_EQ(result.mismatch->key, KeyCode{0x01E});
+}
+
+TEST(FirstKeyMeaningOtherwise, ComparesWhatEachPositionDoesWithWhatWasAsked) {
+  const KeyMap& defaults = BuiltInDefaultKeyMap();
+  struct Case {
+    KeyEntry asked;
+    std::array<uint8_t, 3> held;  // what the keyboard keeps at A's position
+    KeyCode differs;
+  } cases[] = {
+      {Entry(kKindDefault, 0), {2, 2, 0x04}, 0},
+      {Entry(kKindSingleKey, 0x01E), {2, 2, 0x04}, 0},   // A to itself: its own code
+      {Entry(kKindSingleKey, 0x146), {2, 2, 0x48}, 0},   // Break: the keyboard's Pause, the same key to it
+      {Entry(kKindProgram, 0), {2, 2, 0x04}, 0},         // programs stay the key's own function
+      {Entry(kKindText, 0), {0, 0, 0}, 0},               // texts are written as disabled
+      {Entry(kKindMultimedia, 6), {3, 0xE9, 0}, 0},
+      {Entry(kKindMultimedia, 6), {2, 2, 0x04}, 0x01E},  // the keyboard kept its own
+      {Entry(kKindMultimedia, 99), {3, 0, 0}, 0x01E},    // no such function: sends nothing
+      {Entry(kKindSingleKey, 0x16E), {2, 2, 0}, 0x01E},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEntry> block(kEntriesPerBlock);
+    block[0x1E] = c.asked;
+    KeyMap held = defaults;
+    std::copy(c.held.begin(), c.held.end(), &held[3 * kPositionOfA]);
+    EXPECT_EQ(device::FirstKeyMeaningOtherwise(block.data(), held.data(), defaults, {}), c.differs)
+        << "kind " << c.asked.kind << " value " << c.asked.value;
+  }
 }
 
 TEST_F(UploadTest, TooLargeForTheKeyboardWritesNothing) {

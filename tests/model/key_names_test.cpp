@@ -16,7 +16,10 @@ TEST(KeyNames, NameFromTheLanguageText) {
   EXPECT_EQ(KeyName(texts, 0x121), u"Calculator");
   EXPECT_EQ(KeyName(texts, 0x064), u"Key 064");  // a key without a language key
   EXPECT_EQ(KeyName(texts, 0x010), u"Key 010");  // a language key whose text is empty
-  EXPECT_EQ(KeyName(texts, 0x205), u"Key 205");  // G-keys have no descriptor
+  texts.texts["GKEY_NAME_A"] = u"G%d";
+  texts.texts["GKEY_NAME_B"] = u"G%d (bank B)";
+  EXPECT_EQ(KeyName(texts, 0x205), u"G6");
+  EXPECT_EQ(KeyName(texts, 0x20B), u"G3 (bank B)");
 }
 
 TEST(KeyNames, NameIsCutToTheBufferCapacity) {

@@ -507,7 +507,7 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
                     std::optional<device::UploadMismatch> mismatch = std::nullopt) {
     ApplyOutcome o;
     o.saved = saved;
-    o.upload = {result, fit, lastWrite, mismatch};
+    o.upload = {result, fit, lastWrite, mismatch, {}};
     return o;
   };
   struct Case {
@@ -530,8 +530,26 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_MACROS@0\nMAIN_APPLY_CHANGES_KEPT"},
       {outcome(true, 0, device::kDone, MacroFit::kWithNames, device::UploadMismatch{device::kNoAnswer, 0, 0}),
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_UNREADABLE-2\nMAIN_APPLY_CHANGES_KEPT"},
+      // The bytes are there, but a key does not do what was asked: named.
+      {outcome(true, 0, device::kDone, MacroFit::kWithNames, device::UploadMismatch{device::kDone, 2, 0, 0x209}),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_KEY_MEANING3:G1 (B)\nMAIN_APPLY_CHANGES_KEPT"},
   };
   for (const Case& c : cases) EXPECT_EQ(ApplyFailureText(c.outcome, "C:\\cache.tvp", texts), c.text);
+}
+
+// Assignments the keyboard has no position for are told once per upload, by
+// name; the rest is written and the Apply succeeds.
+TEST_F(StoreTest, ApplyNamesTheKeysTheKeyboardDoesNotHave) {
+  state.activeProfile = 0;
+  EntryAt(state.record, 0, kFirstGKeySlot) = {kKindMultimedia, 0x0301, 6, 0, 0};
+  EXPECT_EQ(store.Apply().upload.result, 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"KEYS_NOT_ON_KEYBOARD"});
+  EXPECT_EQ(ui.texts, std::vector<std::u16string>{u"G1: not here"});
+
+  EntryAt(state.record, 0, kFirstGKeySlot + 17) = {kKindSingleKey, 0x1309, kKeyMouseRight, 0, 0};
+  ui.texts.clear();
+  EXPECT_EQ(store.Apply().upload.result, 1);
+  EXPECT_EQ(ui.texts, std::vector<std::u16string>{u"G1, G9 (B): none here"});
 }
 
 TEST_F(StoreTest, UploadShowsTheFitMessages) {

@@ -7,6 +7,7 @@
 
 #include "test_environment.h"
 
+#include "model/key_codes.h"
 #include "sim/keyboard_simulator.h"
 #include "sim_test_reports.h"
 
@@ -58,6 +59,37 @@ TEST_F(KeyboardStateFileTest, SavingReplacesTheEarlierState) {
   KeyboardSimulator loaded;
   ASSERT_TRUE(loaded.LoadState(path));
   EXPECT_EQ(loaded.Read(Area::kLighting, 0, 1)[0], 7);
+}
+
+// A keyboard saved before it had G-keys: the built-in map as its factory map.
+// Its key tables get the G-keys where they are still empty; what the user
+// wrote stays.
+TEST_F(KeyboardStateFileTest, AStateWithoutGKeysIsGivenThemAndKeepsEverythingElse) {
+  KeyboardSimulator old(BuiltInDefaultKeyMap());
+  old.Write(Area::kKeyTables, 512 + 3 * 20, {0x03, 0xE9, 0x00});    // profile 1, position 20
+  old.Write(Area::kKeyTables, 1024 + 3 * 108, {0x05, 0x01, 0x00});  // profile 2: not empty any more
+  ASSERT_TRUE(old.SaveState(path));
+
+  KeyboardSimulator loaded(BuiltInDefaultKeyMap());
+  ASSERT_TRUE(loaded.LoadState(path));
+  const std::vector<uint8_t> factory(FactoryKeyMap().begin(), FactoryKeyMap().end());
+  EXPECT_EQ(loaded.Read(Area::kDefaultKeyMap, 0, kKeyMapBytes), factory);
+  EXPECT_EQ(loaded.Read(Area::kKeyTables, 0, kKeyMapBytes), factory);
+  std::vector<uint8_t> profile1 = factory;
+  profile1[60] = 0x03, profile1[61] = 0xE9, profile1[62] = 0x00;
+  EXPECT_EQ(loaded.Read(Area::kKeyTables, 512, kKeyMapBytes), profile1);
+  EXPECT_EQ(loaded.Read(Area::kKeyTables, 1024 + 3 * 108, 6), (std::vector<uint8_t>{5, 1, 0, 0, 0, 0}));
+}
+
+TEST(FactoryKeyMap, HoldsTheEighteenGKeysAtTheEndOfTheBuiltInMap) {
+  for (int position = 0; position < kKeyPositions; ++position) {
+    const uint8_t* code = &FactoryKeyMap()[3 * position];
+    if (position < kFirstGKeyPosition) {
+      EXPECT_TRUE(std::equal(code, code + 3, &BuiltInDefaultKeyMap()[3 * position])) << position;
+    } else {
+      EXPECT_EQ(CodeOfMatrix(code), kKeyFirstGKey + position - kFirstGKeyPosition) << position;
+    }
+  }
 }
 
 TEST_F(KeyboardStateFileTest, MissingOrDamagedFilesLeaveAFactoryNewKeyboard) {

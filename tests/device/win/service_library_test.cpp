@@ -6,6 +6,7 @@
 #include "device/headless_window.h"
 #include "device/win/module_folder.h"
 #include "device/win/service_library.h"
+#include "model/key_codes.h"
 #include "model/program_state.h"
 
 namespace tavrel::device {
@@ -75,7 +76,14 @@ TEST(ServiceLibrary, LinkTalksToTheKeyboardThroughTheLibrarysCallbackThread) {
 
   // The arrival read the keyboard's factory map and settings through the callback.
   EXPECT_EQ(state.mirror.attachState.load(), 1);
-  EXPECT_EQ(state.mirror.DefaultKeyMap(), BuiltInDefaultKeyMap());
+  // The simulated keyboard's own map: the built-in one with its eighteen G-keys.
+  const KeyMap map = state.mirror.DefaultKeyMap();
+  int gKeys = 0;
+  for (int position = 0; position < kKeyPositions; ++position) {
+    const KeyCode code = CodeOfMatrix(&map[3 * position]);
+    gKeys += code >= kKeyFirstGKey && code <= kKeyLastGKey;
+  }
+  EXPECT_EQ(gKeys, kGKeyCount);
   EXPECT_GT(state.mirror.macroCapacity.load(), 0u);
 
   std::vector<uint8_t> page(512, 0x5A);
