@@ -18,6 +18,12 @@ Point PlaceBesideKey(const Rect& key, int width, int height, int screenWidth, in
   return {key.right, key.bottom};
 }
 
+Point KeepInside(Point at, int width, int height, const Rect& area) {
+  at.x = std::max(std::min(at.x, area.right - width), area.left);
+  at.y = std::max(std::min(at.y, area.bottom - height), area.top);
+  return at;
+}
+
 PageKind PageOfKind(uint16_t kind) {
   switch (kind) {
     case kPageMacro:
@@ -43,7 +49,11 @@ uint16_t GKeyIdentifier(int slot) {
 
 int ClampCycles(long typed) { return static_cast<int>(std::clamp<long>(typed, 1, 255)); }
 
-KeyEntry BuildAssignedEntry(const PageChoice& choice, int editedSlot) {
+KeyEntry BuildAssignedEntry(const PageChoice& choice, int editedSlot, const KeyEntry& current) {
+  if ((choice.page == kPageMedia && choice.mediaPosition < 0) ||
+      (choice.page == kPageFunction && choice.functionPosition < 0)) {
+    return current;
+  }
   KeyEntry entry{};
   entry.kind = choice.page;
   entry.code = GKeyIdentifier(editedSlot);

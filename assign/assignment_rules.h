@@ -25,6 +25,11 @@ struct Point {
 Point PlaceBesideKey(const Rect& key, int width, int height, int screenWidth, int screenHeight,
                      bool macroEditMode);
 
+// Moves a dialog placed at `at` the least that puts the whole of it inside
+// `area` (the work area of the monitor it is on); a dialog larger than the area
+// keeps its top-left corner inside it, so its title and first controls show.
+Point KeepInside(Point at, int width, int height, const Rect& area);
+
 // Page kinds: the kind of key entry each page stores.
 enum PageKind : uint16_t { kPageDefault = 0, kPageKey = 2, kPageMacro = 4, kPageMedia = 7, kPageFunction = 8 };
 // The page a stored kind opens on (kinds the dialog does not store open the key page).
@@ -50,12 +55,14 @@ struct PageChoice {
   bool macroListEmpty = true;
   uint16_t selectedMacroId = 0;  // 0: no macro selected
   int cycles = 1;                // as typed
-  int mediaPosition = 0;
-  int functionPosition = 0;
+  int mediaPosition = -1;         // -1: no item chosen on the page
+  int functionPosition = -1;
 };
 
-// The key entry Apply stores for the edited slot (0..511 within the block).
-KeyEntry BuildAssignedEntry(const PageChoice& choice, int editedSlot);
+// The key entry Apply stores for the edited slot (0..511 within the block),
+// whose entry is `current` until then. A multimedia or function page on which
+// no item is chosen stores nothing: the entry stays as it was.
+KeyEntry BuildAssignedEntry(const PageChoice& choice, int editedSlot, const KeyEntry& current);
 
 // The cycle count kept for a macro key: 1..255.
 int ClampCycles(long typed);

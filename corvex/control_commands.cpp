@@ -75,6 +75,10 @@ bool AreaNamed(const std::string& name, Area* area) {
     *area = Area::kUserSets;
   } else if (name == "macros") {
     *area = Area::kMacros;
+  } else if (name == "keymaps") {
+    *area = Area::kKeyTables;  // the three profiles' key tables, 512 bytes each
+  } else if (name == "default-keymap") {
+    *area = Area::kDefaultKeyMap;  // written by hand: a keyboard of another layout
   } else {
     return false;
   }
@@ -87,7 +91,8 @@ std::string RunMemory(SimulatedService& service, const std::vector<std::string>&
   long offset = 0;
   long length = 0;
   if (words.size() < 3 || !AreaNamed(words[1], &area) || !Number(words[2], 0, kMaxCount, &offset)) {
-    return Error("use read lighting|usersets|macros OFFSET LENGTH or write lighting|usersets|macros OFFSET HEX...");
+    return Error("use read AREA OFFSET LENGTH or write AREA OFFSET HEX..., where AREA is lighting, usersets, "
+                 "macros, keymaps or default-keymap");
   }
   if (words[0] == "read") {
     if (words.size() != 4 || !Number(words[3], 0, kMaxCount, &length) ||

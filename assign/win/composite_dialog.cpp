@@ -161,9 +161,15 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
 
   RECT own{};
   GetWindowRect(m_hWnd, &own);
-  const assign::Point at = assign::PlaceBesideKey(
-      {keyButton_.left, keyButton_.top, keyButton_.right, keyButton_.bottom}, own.right - own.left,
-      own.bottom - own.top, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), macroEditMode_);
+  const int width = own.right - own.left, height = own.bottom - own.top;
+  assign::Point at = assign::PlaceBesideKey({keyButton_.left, keyButton_.top, keyButton_.right, keyButton_.bottom},
+                                            width, height, GetSystemMetrics(SM_CXSCREEN),
+                                            GetSystemMetrics(SM_CYSCREEN), macroEditMode_);
+  MONITORINFO monitor{sizeof monitor};
+  if (GetMonitorInfoW(MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    at = assign::KeepInside(at, width, height, {work.left, work.top, work.right, work.bottom});
+  }
   SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   SendLanguage(m_hWnd);
   return TRUE;
@@ -374,9 +380,9 @@ void Tavrel_DlgComposite::Apply() {
   choice.keyboardChecked = KeyboardChecked();
   choice.capturedCode = capturedCode_;
   choice.mousePosition = static_cast<int>(SendMessageW(GetDlgItem(IDC_MOUSE_LIST), CB_GETCURSEL, 0, 0));
-  choice.mediaPosition = std::max(0, static_cast<int>(SendMessageW(GetDlgItem(IDC_MEDIA_LIST), CB_GETCURSEL, 0, 0)));
-  choice.functionPosition =
-      std::max(0, static_cast<int>(SendMessageW(GetDlgItem(IDC_FUNCTION_LIST), CB_GETCURSEL, 0, 0)));
+  // The lists show no item until the user picks one (or the entry had one).
+  choice.mediaPosition = static_cast<int>(SendMessageW(GetDlgItem(IDC_MEDIA_LIST), CB_GETCURSEL, 0, 0));
+  choice.functionPosition = static_cast<int>(SendMessageW(GetDlgItem(IDC_FUNCTION_LIST), CB_GETCURSEL, 0, 0));
   BOOL typed = FALSE;
   choice.cycles = static_cast<int>(GetDlgItemInt(m_hWnd, IDC_MACRO_CYCLES, &typed, FALSE));
   // Without memory for the new table the macros stay as they were; the entry is still stored.
@@ -392,7 +398,8 @@ void Tavrel_DlgComposite::Apply() {
       const int index = EntryIndex(active, editedSlot_);
       // The dialog never stores the two kinds that carry a text.
       if (index < static_cast<int>(state_.record.strings.size())) state_.record.strings[index].reset();
-      EntryAt(state_.record, active, editedSlot_) = assign::BuildAssignedEntry(choice, editedSlot_);
+      KeyEntry& entry = EntryAt(state_.record, active, editedSlot_);
+      entry = assign::BuildAssignedEntry(choice, editedSlot_, entry);
       stored = true;
     }
   }

@@ -102,12 +102,12 @@ bool CKeyboardView::OnCommand(WORD id) {
       OnProfileButton(id - IDC_PROFILE_1);
       return true;
     case IDC_REPORT_1:
-      OnReportRateButton(0);
+      ChooseReportRate(0);
       return true;
     case IDC_REPORT_2:
     case IDC_REPORT_3:
     case IDC_REPORT_4:
-      OnReportRateButton(id - IDC_REPORT_2 + 1);
+      ChooseReportRate(id - IDC_REPORT_2 + 1);
       return true;
     case IDC_FLIP_1:
     case IDC_FLIP_2:
@@ -172,6 +172,13 @@ void CKeyboardView::ShowSwitch(int asked, int active) {
   if (active != asked) jobs_.Notice().Show(LoadText("MAIN_PROFILE_SWITCH_REFUSED"), BoxCaption::kAppTitle);
 }
 
+void CKeyboardView::FollowActiveProfile() {
+  const int active = state_.activeProfile.load();
+  if (active < 0 || active > 2 || active == state_.panelProfile.load()) return;
+  SelectProfileButton(active);
+  if (lighting_) lighting_->OnProfileButton();
+}
+
 void CKeyboardView::SelectProfileButton(int profile) {
   if (profile < 0 || profile > 2) return;
   for (int i = 0; i < 3; ++i) ButtonOf(kProfileButtons[i])->SetSelected(i == profile, true);
@@ -184,7 +191,7 @@ void CKeyboardView::ShowReportRate(int index) {
 
 // The report rate goes to the keyboard at once, as a byte of the shown
 // profile's lighting record; it is no pending change.
-void CKeyboardView::OnReportRateButton(int index) {
+void CKeyboardView::ChooseReportRate(int index) {
   ShowReportRate(index);
   if (lighting_) lighting_->OnReportRate(index);
 }

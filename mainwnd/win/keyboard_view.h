@@ -53,6 +53,10 @@ class CKeyboardView {
   void OnKeyboardRefresh();
   // Key and G-key looks and tooltips from the active profile, after the record changed.
   void Refresh();
+  // The keyboard's active profile changed, whoever switched it (the profile
+  // dialog, a restore): its button is selected and the lighting panel reads
+  // that profile's lighting.
+  void FollowActiveProfile();
   // The current bank's G-keys: selected when their entry assigns anything, and their tooltips.
   void RefreshGKeys();
   // Tooltips of every key and G-key; the selected looks stay as they are.
@@ -65,6 +69,8 @@ class CKeyboardView {
   void ResetActiveProfile();
   // Look only: selects report-rate button `index` (0..3) and unselects the others.
   void ShowReportRate(int index);
+  // As a click on report-rate button `index`: shown, and written to the keyboard.
+  void ChooseReportRate(int index);
   // User-set frames: every key, Fn and G-key button outlined green when
   // `lit` says so, else black; removing them restores the pictures.
   void ShowKeyFrames(const std::function<bool(int controlId)>& lit);
@@ -73,7 +79,6 @@ class CKeyboardView {
  private:
   void OnKeyButton(int controlId);
   void OnProfileButton(int profile);
-  void OnReportRateButton(int index);
   void SelectProfileButton(int profile);
   // The ending of a switch to `asked`: the buttons show the profile the
   // keyboard reports (`active`, -1 when it could not be read, which leaves

@@ -242,7 +242,9 @@ void CMainCommands::Reset() {
   view_.ResetActiveProfile();
   SetModified(true);
   if (lighting_ && lighting_->Shown()) lighting_->ResetLighting();
-  view_.ShowReportRate(0);  // look only: the keyboard keeps its rate
+  // The defaults include the first report rate; the keyboard takes it as the
+  // button would, so the window never shows a rate the keyboard does not use.
+  view_.ChooseReportRate(0);
   Apply();
 }
 

@@ -223,7 +223,9 @@ bool CTavrelDlg::AskYesNo(std::string_view, const std::u16string& text) {
 }
 
 void CTavrelDlg::RefreshKeyView(int) {
-  if (view_) view_->Refresh();
+  if (!view_) return;
+  view_->Refresh();
+  view_->FollowActiveProfile();
 }
 
 // The store goes on with its next step (the switch) once this returns.

@@ -26,6 +26,25 @@ TEST(Placement, FirstPositionThatFitsBesideTheKey) {
   }
 }
 
+TEST(Placement, TheWholeDialogStaysInsideTheWorkArea) {
+  const Rect area{0, 0, 1280, 994};  // a 1280 x 1024 screen above a 30-pixel taskbar
+  struct Case { Point at; int width, height; Point expected; } cases[] = {
+      {{100, 100}, 760, 500, {100, 100}},    // inside: unchanged
+      {{694, 120}, 760, 500, {520, 120}},    // F12: pulled left
+      {{300, 700}, 760, 500, {300, 494}},    // pulled up above the taskbar
+      {{-40, -10}, 760, 500, {0, 0}},
+      {{50, 50}, 1400, 1100, {0, 0}},        // larger than the area: its corner shows
+  };
+  for (const Case& c : cases) {
+    const Point p = KeepInside(c.at, c.width, c.height, area);
+    EXPECT_EQ(p.x, c.expected.x) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(p.y, c.expected.y) << c.at.x << "," << c.at.y;
+  }
+  // A second monitor to the right of the first.
+  const Point right = KeepInside({2500, 100}, 760, 500, Rect{1280, 0, 2560, 1024});
+  EXPECT_EQ(right.x, 1800);
+}
+
 TEST(Capture, MultimediaAndUnknownKeysPassOn) {
   EXPECT_TRUE(CapturesKeyCode(0x01E));
   EXPECT_TRUE(CapturesKeyCode(kKeyLeftWin));
@@ -73,6 +92,10 @@ TEST(ApplyEntry, EachPageStoresItsKindAndValue) {
   PageChoice function;
   function.page = kPageFunction;
   function.functionPosition = 10;
+  PageChoice mediaUnchosen, functionUnchosen;
+  mediaUnchosen.page = kPageMedia;
+  functionUnchosen.page = kPageFunction;
+  const KeyEntry current{2, 0x0303, 0x01E, 0, 0};  // the entry before the dialog: a key
   struct Case {
     const char* name;
     PageChoice choice;
@@ -90,9 +113,11 @@ TEST(ApplyEntry, EachPageStoresItsKindAndValue) {
       {"no macro to choose", macro(true, 0, 3), kSlotG3A, {0, 0x0303, 0, 0, 0}},
       {"multimedia", media, kSlotB, {7, 0, 5, 0, 0}},
       {"function", function, kSlotG3A, {8, 0x0303, 10, 0, 0}},
+      {"multimedia page, nothing chosen: unchanged", mediaUnchosen, kSlotG3A, current},
+      {"function page, nothing chosen: unchanged", functionUnchosen, kSlotG3A, current},
   };
   for (const Case& c : cases) {
-    const KeyEntry e = BuildAssignedEntry(c.choice, c.slot);
+    const KeyEntry e = BuildAssignedEntry(c.choice, c.slot, current);
     EXPECT_EQ(e.kind, c.expected.kind) << c.name;
     EXPECT_EQ(e.code, c.expected.code) << c.name;
     EXPECT_EQ(e.value, c.expected.value) << c.name;

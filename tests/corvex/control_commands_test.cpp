@@ -89,10 +89,15 @@ TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
   EXPECT_EQ(Run("read usersets 766 2"), "ok\n00 5A\n");
   EXPECT_EQ(Run("write macros 8191 AA"), "ok\n");
   EXPECT_EQ(Run("read macros 8190 2"), "ok\n00 AA\n");
+  // Key tables: G1 of bank A at position 108 of every profile's table.
+  EXPECT_EQ(Run("read keymaps " + std::to_string(512 + 3 * 108) + " 3"), "ok\n06 A2 01\n");
+  EXPECT_EQ(Run("write default-keymap 324 00 00 00"), "ok\n");  // a keyboard without G1
+  EXPECT_EQ(Run("read default-keymap 324 3"), "ok\n00 00 00\n");
   EXPECT_EQ(Run("capacity 2"), "ok\n");
   EXPECT_NE(Run("status").find("macro capacity 256\n"), std::string::npos) << "a smaller macro memory";
   for (const char* line : {"read lighting 120 7", "write usersets 768 01", "write lighting 0 100",
-                           "write lighting 0", "read macros 8192 1", "read lighting 0"}) {
+                           "write lighting 0", "read macros 8192 1", "read lighting 0", "read keymaps 1536 1",
+                           "read default-keymap 512 1"}) {
     EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
   }
 }

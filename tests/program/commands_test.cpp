@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "model/key_codes.h"
 #include "model/profile_record.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr int kApply = 1006, kReset = 1138, kHelp = 1122, kLogo = 1121, kWeb1 = 1209, kWeb2 = 1210;
 constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075;
 constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777;
-constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
 
 std::vector<uint8_t> FileBytes(const std::wstring& path) {
@@ -53,16 +51,7 @@ class CommandsTest : public testing::Test {
   void Command(int id) { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
   // Answers the file dialog that a Restore or Backup opened with `path`.
-  void ChooseFile(const std::wstring& path) {
-    HWND dialog = nullptr;
-    ASSERT_TRUE(Poll([&] {
-      dialog = driver_.MessageBoxOf(*copy_, 0);
-      return dialog && GetDlgItem(dialog, kFileNameBox);
-    })) << "the file dialog opens";
-    SetDlgItemTextW(dialog, kFileNameBox, path.c_str());
-    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(dialog, false));
-  }
+  void ChooseFile(const std::wstring& path) { ASSERT_TRUE(driver_.ChooseFile(*copy_, path)) << "the file dialog"; }
 
   // Restores `path` and waits until the keyboard has taken the last key table.
   void Restore(const std::wstring& path) {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "macro/macro_area.h"
 #include "model/text_format.h"
@@ -66,15 +65,7 @@ class MacroTest : public testing::Test {
   std::unique_ptr<RemoteList> actions_;
 
  private:
-  std::vector<uint8_t> ReadMacros(size_t offset, size_t length) {
-    std::istringstream printed(driver_.Keyboard("read macros " + std::to_string(offset) + " " + std::to_string(length)));
-    std::string word;
-    std::vector<uint8_t> bytes;
-    while (printed >> word) {
-      if (word != "ok") bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    }
-    return bytes;
-  }
+  std::vector<uint8_t> ReadMacros(size_t offset, size_t length) { return driver_.KeyboardBytes("macros", offset, length); }
 };
 
 TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {

@@ -317,6 +317,30 @@ std::vector<std::string> ProgramDriver::WireLog() const {
   return lines;
 }
 
+std::vector<uint8_t> ProgramDriver::KeyboardBytes(const std::string& area, size_t offset, size_t length) const {
+  std::istringstream printed(Keyboard("read " + area + " " + std::to_string(offset) + " " + std::to_string(length)));
+  std::string word;
+  std::vector<uint8_t> bytes;
+  while (printed >> word) {
+    if (word != "ok") bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
+  }
+  return bytes;
+}
+
+bool ProgramDriver::ChooseFile(const Copy& copy, const std::wstring& path) const {
+  constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
+  HWND dialog = nullptr;
+  if (!Poll([&] {
+        dialog = MessageBoxOf(copy, 0);
+        return dialog && GetDlgItem(dialog, kFileNameBox);
+      })) {
+    return false;
+  }
+  SetDlgItemTextW(dialog, kFileNameBox, path.c_str());
+  PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+  return WaitVisible(dialog, false);
+}
+
 bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {
   RECT area;
   if (!GetWindowRect(window, &area)) return false;

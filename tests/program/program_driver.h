@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ class ProgramDriver {
   std::string Keyboard(const std::string& command) const;
   // The keyboard's wire log as lines.
   std::vector<std::string> WireLog() const;
+  // Bytes of the keyboard's memory, read through its control tool: `area` is
+  // lighting, usersets, macros, keymaps or default-keymap.
+  std::vector<uint8_t> KeyboardBytes(const std::string& area, size_t offset, size_t length) const;
+  // Answers the file dialog a copy opened (Restore, Backup) with `path`;
+  // false when none opened or it did not close.
+  bool ChooseFile(const Copy& copy, const std::wstring& path) const;
 
   // Saves the window's screen area as a PNG file; false when it could not.
   static bool SaveScreenshot(HWND window, const std::wstring& path);
