@@ -73,10 +73,13 @@ std::string CTavrelDlg::LocalAppDataFolder() const {
 }
 
 // Without a working device service there is nothing to configure: the
-// program ends silently.
+// program ends, after telling the user what is missing and what to install.
 void CTavrelDlg::BindDevice() {
   serviceApi_ = device::BindDeviceService();
-  if (!serviceApi_) ExitProcess(0);
+  if (!serviceApi_) {
+    AppMessageBox(nullptr, LoadText("MAIN_SERVICE_MISSING"), MB_OK | MB_ICONERROR, BoxCaption::kAppTitle);
+    ExitProcess(0);
+  }
   link_ = std::make_unique<device::DeviceLink>(*serviceApi_, state_, *this);
   store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
   jobs_ = std::make_unique<WindowJobs>(

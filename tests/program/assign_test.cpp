@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "program_driver.h"
 #include "program_probes.h"
@@ -176,8 +177,10 @@ TEST_F(AssignTest, TheDialogClosesWhenTheKeyboardLeavesAndBlocksTheProfileSwitch
   PostMessageW(refusal, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(ProgramDriver::WaitVisible(refusal, false));
 
-  driver_.Keyboard("unplug");
-  EXPECT_TRUE(ProgramDriver::WaitVisible(dialog, false)) << "removal closes the dialog as Cancel";
+  driver_.Keyboard("unplug");  // returns once the keyboard has left
+  const DWORD removed = GetTickCount();
+  EXPECT_TRUE(ProgramDriver::WaitVisible(dialog, false, 15000)) << "removal closes the dialog as Cancel";
+  std::printf("the dialog closed %lu ms after the keyboard left\n", GetTickCount() - removed);
   EXPECT_TRUE(copy_->Running());
   EXPECT_EQ(Tooltip(kKeyA), L"A");
 }

@@ -37,8 +37,9 @@ const Target kTargets[] = {
     {"G9 bank B", kGKey9, true, {0x06, 0xA2, 0x12}},
 };
 
+// Public: the test's case table calls these from its lambdas.
 class KeyTableTest : public testing::Test {
- protected:
+ public:
   void SetUp() override {
     window_ = driver_.StartWithWindowOpen(copy_);
     ASSERT_NE(window_, nullptr);

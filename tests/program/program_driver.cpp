@@ -126,8 +126,8 @@ ProgramDriver::~ProgramDriver() {
   }
 }
 
-Copy& ProgramDriver::Start(const std::wstring& arguments) {
-  const std::wstring bin = BinFolder();
+Copy& ProgramDriver::Start(const std::wstring& arguments, const std::wstring& folder) {
+  const std::wstring bin = folder.empty() ? BinFolder() : folder;
   std::wstring commandLine = L"\"" + bin + L"Tavrel.exe\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;

@@ -25,8 +25,9 @@ class ProgramDriver {
   explicit ProgramDriver(bool keyboardPresent);
   ~ProgramDriver();  // ends every copy still running
 
-  // Starts Tavrel.exe with the arguments (no wait).
-  Copy& Start(const std::wstring& arguments = L"");
+  // Starts Tavrel.exe with the arguments (no wait), from `folder` (ending in a
+  // backslash) when given, else from the build's bin folder.
+  Copy& Start(const std::wstring& arguments = L"", const std::wstring& folder = L"");
   // The 'MAIN' window of a copy, waiting up to timeoutMs; null when none shows up.
   HWND MainWindow(const Copy& copy, DWORD timeoutMs = 15000) const;
   // Starts a copy and waits until the keyboard's arrival has opened its window

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "program_driver.h"
+#include "program_probes.h"
 #include "res/resource.h"
 
 namespace tavrel::test {
@@ -68,6 +69,27 @@ TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(first.Running());
+}
+
+// Installed without any keyboard service: one message says what is missing,
+// then the program ends as it always did.
+TEST(Program, WithoutTheDeviceServiceTheUserIsToldThenItEnds) {
+  ProgramDriver driver(false);
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring folder = std::wstring(temp) + L"tavrel-noservice-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  for (const wchar_t* file : {L"Tavrel.exe", L"Lang0409.ini", L"Lang0416.ini"}) {
+    ASSERT_TRUE(CopyFileW((ProgramDriver::BinFolder() + file).c_str(), (folder + file).c_str(), FALSE));
+  }
+  Copy& lone = driver.Start(L"", folder);
+  HWND message = driver.MessageBoxOf(lone);
+  ASSERT_NE(message, nullptr) << "the user is told";
+  EXPECT_EQ(MessageText(message), LanguageText("MAIN_SERVICE_MISSING"));
+  PostMessageW(message, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(lone.Wait(15000), 0);
+  for (const wchar_t* file : {L"Tavrel.exe", L"Lang0409.ini", L"Lang0416.ini"}) DeleteFileW((folder + file).c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 TEST(Program, StartSwitchKeepsTheWindowHiddenOnArrival) {
