@@ -16,6 +16,7 @@ namespace {
 
 // Main window controls.
 constexpr int kApply = 1006, kKeyA = 1058, kKeyB = 1075, kGKey1 = 1000, kProfile2 = 1136, kMacroButton = 1007;
+constexpr int kKeyF12 = 1028, kKeyRightAlt = 1086;
 // Dialog controls.
 constexpr int kPageKey = 1028, kPageMacro = 1029, kPageMedia = 1030, kPageFunction = 1031, kClear = 1032;
 constexpr int kKeyField = 1127, kMouseCheck = 1186, kMouseList = 1187, kMediaList = 1128, kFunctionList = 1129;
@@ -162,6 +163,43 @@ TEST_F(AssignTest, CancelChangesNothing) {
   Close(dialog, IDCANCEL);
   EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, kApply)));
   EXPECT_EQ(Tooltip(kKeyA), L"A");
+}
+
+// A page on which nothing was chosen stores nothing: the key keeps what it had,
+// even when another page captured a key meanwhile.
+TEST_F(AssignTest, OkOnAPageWithNothingChosenChangesNothing) {
+  for (int page : {kPageMedia, kPageFunction}) {
+    SCOPED_TRACE(page);
+    HWND dialog = OpenFor(kKeyA);
+    ASSERT_NE(dialog, nullptr);
+    SetForegroundWindow(dialog);
+    ProgramDriver::PressKey('B');
+    ASSERT_TRUE(Poll([&] {
+      wchar_t text[32] = {};
+      GetDlgItemTextW(dialog, kKeyField, text, 32);
+      return std::wstring(text) == L"B";
+    }));
+    Click(dialog, page);
+    Close(dialog, IDOK);
+    EXPECT_EQ(Tooltip(kKeyA), L"A") << "A keeps its own function";
+  }
+}
+
+// Beside a key at the screen's right edge the dialog is pulled inside the work
+// area, so all of it, Cancel included, can be reached.
+TEST_F(AssignTest, TheDialogStaysInsideTheWorkArea) {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  for (int key : {kKeyF12, kKeyRightAlt}) {
+    HWND dialog = OpenFor(key);
+    ASSERT_NE(dialog, nullptr);
+    RECT shown{};
+    GetWindowRect(dialog, &shown);
+    EXPECT_TRUE(shown.left >= work.left && shown.top >= work.top && shown.right <= work.right &&
+                shown.bottom <= work.bottom)
+        << key << ": " << shown.left << "," << shown.top << " - " << shown.right << "," << shown.bottom;
+    Close(dialog, IDCANCEL);
+  }
 }
 
 TEST_F(AssignTest, TheDialogClosesWhenTheKeyboardLeavesAndBlocksTheProfileSwitch) {

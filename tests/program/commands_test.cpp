@@ -22,7 +22,8 @@ namespace {
 
 // Control and command ids of the main window.
 constexpr int kApply = 1006, kReset = 1138, kHelp = 1122, kLogo = 1121, kWeb1 = 1209, kWeb2 = 1210;
-constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075;
+constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075, kReportRate1 = 1147, kReportRate3 = 1169;
+constexpr size_t kReportRateByte = 15;  // of profile 1's lighting record
 constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777;
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
 
@@ -208,6 +209,11 @@ TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
   EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "No changes nothing";
 
+  // The keyboard reports at another rate before the reset.
+  ASSERT_TRUE(ProgramDriver::SendCommand(window_, kReportRate3));
+  ASSERT_TRUE(Poll([&] { return driver_.KeyboardBytes("lighting", kReportRateByte, 1) == std::vector<uint8_t>{2}; }));
+  driver_.Keyboard("log clear");
+
   Command(kReset);
   question = driver_.MessageBoxOf(*copy_);
   ASSERT_NE(question, nullptr);
@@ -216,6 +222,9 @@ TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
   const std::vector<uint8_t> tables = KeyTablesWritten();
   EXPECT_EQ(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
   EXPECT_FALSE(ApplyEnabled());
+  // The first rate is shown, and the keyboard uses it.
+  EXPECT_TRUE(LooksSelected(GetDlgItem(window_, kReportRate1)));
+  EXPECT_EQ(driver_.KeyboardBytes("lighting", kReportRateByte, 1), std::vector<uint8_t>{0});
 }
 
 TEST_F(CommandsTest, EnterAndEscapeLeaveTheWindowOpen) {

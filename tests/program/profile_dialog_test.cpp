@@ -21,7 +21,8 @@ namespace tavrel::test {
 namespace {
 
 // Control and command ids of the main window and of the profile dialog.
-constexpr int kProfileName = 1005, kProfileButton2 = 1136, kTrayExit = 32774;
+constexpr int kProfileName = 1005, kProfileButton1 = 1135, kProfileButton2 = 1136, kProfileButton3 = 1137;
+constexpr int kTrayExit = 32774;
 constexpr int kList = 1007, kAdd = 1010, kLoad = 1008, kDelete = 1011, kDialogApply = 1012;
 constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
@@ -167,6 +168,11 @@ TEST_F(ProfileDialogTest, CheckingProfileThreeAndApplyMakesItTheKeyboards) {
   for (int row = 1; row <= 3; ++row) {
     EXPECT_EQ(ProfileSetting(recorded[row]), cacheFolder_ + L"$Profile0.tvp") << "rows recorded from their columns";
   }
+
+  // The main window follows the keyboard: profile 3's button is the selected one.
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  EXPECT_TRUE(Poll([&] { return LooksSelected(GetDlgItem(window_, kProfileButton3)); }));
+  EXPECT_FALSE(LooksSelected(GetDlgItem(window_, kProfileButton1)));
 
   HWND caption = GetDlgItem(window_, kProfileName);
   EXPECT_EQ(WindowText(caption), L"$Profile0");
