@@ -10,9 +10,11 @@
 #include <array>
 #include <functional>
 
+#include "model/text_format.h"
 #include "program_driver.h"
 #include "program_probes.h"
 #include "res/resource.h"
+#include "shell/win/win32_text.h"
 
 namespace tavrel::test {
 namespace {
@@ -202,6 +204,40 @@ TEST_F(KeyTableTest, EveryKindReachesTheKeyboardOnKeysAndGKeysOfBothBanks) {
       return after == shown;
     })) << "the window shows after a plug what it showed before";
   }
+}
+
+}  // namespace
+}  // namespace tavrel::test
+
+namespace tavrel::test {
+namespace {
+
+// A keyboard without G1 in bank A: an assignment to it is named once at Apply
+// and kept; the rest is written and the Apply succeeds.
+TEST_F(KeyTableTest, AKeyTheKeyboardDoesNotHaveIsNamedAndTheRestIsWritten) {
+  driver_.Keyboard("write default-keymap " + std::to_string(3 * positions_[2]) + " 00 00 00");
+  driver_.Keyboard("unplug");
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDR_MAINFRAME));
+  driver_.Keyboard("plug");  // the program reads the keyboard's map anew
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+
+  Assign(kTargets[1], [&](HWND d) { Press(d, 'C', "IDS_KEYBOARD_C"); });
+  Assign(kTargets[2], [&](HWND d) {
+    Click(d, IDC_PAGE_MEDIA);
+    Choose(d, IDC_MEDIA_LIST, 6);
+  });
+  driver_.Keyboard("log clear");
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
+  HWND box = driver_.MessageBoxOf(*copy_);
+  ASSERT_NE(box, nullptr) << "the user is told";
+  EXPECT_EQ(MessageText(box), ToWide(FormatText(ToU16(LanguageText("KEYS_NOT_ON_KEYBOARD_ONE")), u"G1")));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(box, false));
+  ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); }));
+  EXPECT_EQ(driver_.MessageBoxOf(*copy_, 1000), nullptr) << "told once";
+  EXPECT_TRUE(Poll([&] { return !IsWindowEnabled(GetDlgItem(window_, kApply)); })) << "the rest was applied";
+  EXPECT_EQ(HeldAt(positions_[1]), (Matrix{0x02, 0x02, 0x06}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -247,8 +248,10 @@ TEST_F(ProfileDialogTest, ItBlocksProfileSwitchesAndClosesWhenTheKeyboardGoes) {
   ASSERT_TRUE(ProgramDriver::WaitVisible(box, false));
   EXPECT_EQ(KeyboardActiveProfile(), 0);
 
-  driver_.Keyboard("unplug");
+  driver_.Keyboard("unplug");  // returns once the keyboard has left
+  const DWORD removed = GetTickCount();
   EXPECT_TRUE(ProgramDriver::WaitVisible(dialog_, false));
+  std::printf("the profile dialog closed %lu ms after the keyboard left\n", GetTickCount() - removed);
   driver_.Keyboard("plug");
 }
 
