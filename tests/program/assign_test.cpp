@@ -41,6 +41,16 @@ class AssignTest : public testing::Test {
     ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); })) << "Apply wrote to the keyboard";
   }
   std::wstring Tooltip(int button) { return TooltipOf(copy_->process, GetDlgItem(window_, button)); }
+  // Real key input: B pressed into the key page; whether its field names it.
+  bool PressB(HWND dialog) {
+    SetForegroundWindow(dialog);
+    ProgramDriver::PressKey('B');
+    return Poll([&] {
+      wchar_t text[32] = {};
+      GetDlgItemTextW(dialog, kKeyField, text, 32);
+      return std::wstring(text) == L"B";
+    });
+  }
   void Screenshot(HWND dialog, const wchar_t* name) {
     ProgramDriver::WaitUntilHandled(dialog);
     EXPECT_TRUE(ProgramDriver::SaveScreenshot(dialog, ProgramDriver::BinFolder() + L"..\\" + name));
@@ -63,13 +73,7 @@ int PositionOfUsage(const std::vector<uint8_t>& map, uint8_t usage) {
 TEST_F(AssignTest, PressingBForAMakesTheKeyboardTypeB) {
   HWND dialog = OpenFor(kKeyA);
   ASSERT_NE(dialog, nullptr) << "a click on a key opens the dialog";
-  SetForegroundWindow(dialog);
-  ProgramDriver::PressKey('B');
-  ASSERT_TRUE(Poll([&] {
-    wchar_t text[32] = {};
-    GetDlgItemTextW(dialog, kKeyField, text, 32);
-    return std::wstring(text) == L"B";
-  })) << "the key field names the key pressed";
+  ASSERT_TRUE(PressB(dialog)) << "the key field names the key pressed";
   Screenshot(dialog, L"screenshot-assign-key.png");
   Close(dialog, IDOK);
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window_, kApply))) << "the window has a change to apply";
@@ -172,13 +176,7 @@ TEST_F(AssignTest, OkOnAPageWithNothingChosenChangesNothing) {
     SCOPED_TRACE(page);
     HWND dialog = OpenFor(kKeyA);
     ASSERT_NE(dialog, nullptr);
-    SetForegroundWindow(dialog);
-    ProgramDriver::PressKey('B');
-    ASSERT_TRUE(Poll([&] {
-      wchar_t text[32] = {};
-      GetDlgItemTextW(dialog, kKeyField, text, 32);
-      return std::wstring(text) == L"B";
-    }));
+    ASSERT_TRUE(PressB(dialog));
     Click(dialog, page);
     Close(dialog, IDOK);
     EXPECT_EQ(Tooltip(kKeyA), L"A") << "A keeps its own function";
