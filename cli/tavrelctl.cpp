@@ -102,6 +102,12 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
   keyboard->State().verifyUploads = command.verify;
 
   if (command.name == "snapshot") {
+    // The state file is the keyboard's memory; a backup over it would end the keyboard.
+    std::error_code error;
+    if (std::filesystem::equivalent(std::filesystem::u8path(command.file), std::filesystem::u8path(options.statePath),
+                                    error)) {
+      return Fail(command.file + " is the keyboard's own state file; choose another file for the backup");
+    }
     switch (KeyboardSnapshot(keyboard->State(), keyboard->Commands(), texts, command.file)) {
       case kSnapshotWritten: return kExitOk;
       case kSnapshotUnreadable: return Fail("cannot read the keyboard; nothing was written");

@@ -49,7 +49,7 @@ void SimulatedService::Unplug() {
     if (presence_ == 0) return;
     presence_ = 0;
   }
-  if (keyboard_->PowerDown()) SaveState();  // a session left open by the unplug
+  if (keyboard_->PowerDown()) KeepMemory();  // a session left open by the unplug
   Enqueue([this] { DeliverPresence(0); });
 }
 
@@ -161,19 +161,22 @@ void SimulatedService::HandleReport(const std::vector<uint8_t>& bytes) {
   if (PresenceCount() == 0) return;  // pulled out while the report was on its way
   Report report;
   std::copy(bytes.begin(), bytes.end(), report.begin());
-  const KeyboardSimulator::Outcome outcome = keyboard_->Receive(report);
-  if (outcome.saveNow) SaveState();
+  KeyboardSimulator::Outcome outcome = keyboard_->Receive(report);
+  // What the keyboard could not keep, it did not take: the command is refused.
+  if (outcome.saveNow && !KeepMemory() && outcome.answer) outcome.answer = RefusedAnswer(*outcome.answer);
   if (outcome.answer) DeliverAnswer({outcome.answer->begin(), outcome.answer->end()});
   if (outcome.leaves) Unplug();
 }
 
-void SimulatedService::SaveState() {
+bool SimulatedService::KeepMemory() {
   std::string path;
   {
     std::lock_guard<std::mutex> hold(requestsLock_);
     path = statePath_;
   }
-  if (!path.empty()) keyboard_->SaveState(path);
+  if (path.empty() || keyboard_->SaveState(path)) return true;
+  keyboard_->LoadState(path);
+  return false;
 }
 
 void SimulatedService::DeliverPresence(int count) {
@@ -251,7 +254,7 @@ void SimulatedService::Shutdown() {
     ending.detach();  // asked from a callback: the loop ends when the callback returns
   else
     ending.join();
-  if (keyboard_->TakeUnsavedChanges()) SaveState();  // a write session left open
+  if (keyboard_->TakeUnsavedChanges()) KeepMemory();  // a write session left open
   std::lock_guard<std::mutex> hold(queueLock_);
   queueChanged_.notify_all();
 }

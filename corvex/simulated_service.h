@@ -101,7 +101,10 @@ class SimulatedService {
   void DeliverAnswer(const std::vector<uint8_t>& answer);
   void DeliverConsumer(const std::vector<uint8_t>& bytes);
   void HandleReport(const std::vector<uint8_t>& report);
-  void SaveState();
+  // Saves the memory to the state file; when it cannot be saved, the memory
+  // goes back to the state last saved, as a keyboard that cannot keep what it
+  // was sent keeps what it had. False then.
+  bool KeepMemory();
 
   std::unique_ptr<KeyboardSimulator> keyboard_;
 

@@ -1,15 +1,23 @@
 #include "corvex/state_file_lock.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace tavrel::sim {
 
+// A byte-range lock on the open file description: it conflicts with another
+// holder in this process too, and with the locks a program under Wine takes on
+// the same file (Wine keeps them as the host's record locks), so the native
+// tool and the program see each other.
 StateFileLock::StateFileLock(const std::string& statePath) {
-  const int fd = open((statePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const int fd = open(LockPathOf(statePath).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  struct flock range {};
+  range.l_type = F_WRLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  if (fcntl(fd, F_OFD_SETLK, &range) != 0) {
     close(fd);
     return;
   }

@@ -2,12 +2,19 @@
 // library for as long as the program runs, or one tavrelctl command. Each
 // keeps the keyboard's memory and saves it after writes, so a second user
 // would silently undo the first one's writes. The lock is the operating
-// system's, on "<state file>.lock", so a process that dies lets it go.
+// system's, on "<state file>.lock" beside the file the path names through any
+// links (so a second name of the file finds the same lock), and a process that
+// dies lets it go.
 #pragma once
 #include <cstdint>
 #include <string>
 
+#include "model/file_io.h"
+
 namespace tavrel::sim {
+
+// "<file>.lock" for the file the path names.
+inline std::string LockPathOf(const std::string& statePath) { return ResolvedPath(statePath) + ".lock"; }
 
 class StateFileLock {
  public:

@@ -27,11 +27,12 @@ constexpr int kMaxLinkHops = 40;  // as the system's own limit on links to follo
 
 fs::path PathOf(const std::string& utf8) { return fs::u8path(utf8); }
 
-// The file the path names, through any symbolic links.
+// The file the path names, through any symbolic links; empty when they loop.
 fs::path LinkTarget(const fs::path& path) {
   fs::path target = path;
   std::error_code error;
-  for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(target, error); ++hop) {
+  for (int hop = 0; fs::is_symlink(target, error); ++hop) {
+    if (hop == kMaxLinkHops) return fs::path();
     const fs::path next = fs::read_symlink(target, error);
     if (error) break;
     target = next.is_absolute() ? next : target.parent_path() / next;
@@ -69,7 +70,8 @@ bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
 
 // Low-level file calls: only they can flush a file to the disk.
 #ifdef _WIN32
-int CreateNew(const fs::path& path) {
+// A new file takes the folder's inherited access rules, as the file it replaces did.
+int CreateNew(const fs::path& path, const fs::path&) {
   return _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
@@ -79,11 +81,30 @@ bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
 }
 bool FlushFile(int fd) { return _commit(fd) == 0; }
 int CloseFile(int fd) { return _close(fd); }
-// A new file takes the folder's inherited access rules, as the file it replaces did.
-bool TakePermissions(int, const fs::path&) { return true; }
 void FlushFolder(const fs::path&) {}  // a folder cannot be opened for flushing here
 #else
-int CreateNew(const fs::path& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666); }
+// The target's owner and group, as far as the writer may give them; a writer
+// who may give neither keeps the new file as its own, as a copy would be.
+void TakeOwner(int fd, const struct stat& target) {
+  if (fchown(fd, target.st_uid, target.st_gid) == 0) return;
+  const int groupOnly = fchown(fd, static_cast<uid_t>(-1), target.st_gid);
+  static_cast<void>(groupOnly);
+}
+
+// Owner-only from its first moment; the target's mode, owner and group before
+// a byte is written.
+int CreateNew(const fs::path& path, const fs::path& target) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  struct stat existing;
+  if (fd < 0 || stat(target.c_str(), &existing) != 0) return fd;
+  TakeOwner(fd, existing);
+  if (fchmod(fd, existing.st_mode & 07777) != 0) {
+    close(fd);
+    unlink(path.c_str());
+    return -1;
+  }
+  return fd;
+}
 bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
   const ssize_t result = write(fd, bytes, count);
   *written = result > 0 ? size_t(result) : 0;
@@ -91,11 +112,6 @@ bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
 }
 bool FlushFile(int fd) { return fsync(fd) == 0; }
 int CloseFile(int fd) { return close(fd); }
-bool TakePermissions(int fd, const fs::path& target) {
-  struct stat existing;
-  if (stat(target.c_str(), &existing) != 0) return true;  // a new file keeps the creation mode
-  return fchmod(fd, existing.st_mode & 07777) == 0;
-}
 void FlushFolder(const fs::path& folder) {
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -121,12 +137,21 @@ bool FileExists(const std::string& path) {
   return fs::is_regular_file(PathOf(path), error);
 }
 
+std::string ResolvedPath(const std::string& path) {
+  const fs::path target = LinkTarget(PathOf(path));
+  if (target.empty()) return std::string();
+  std::error_code error;
+  const fs::path absolute = fs::absolute(target, error);
+  return (error ? target : absolute).lexically_normal().u8string();
+}
+
 bool WriteFileReplacing(const std::string& path, const std::vector<FilePiece>& pieces) {
   const fs::path target = LinkTarget(PathOf(path));
+  if (target.empty()) return false;  // links that loop name no file
   const fs::path temporary = TemporaryBeside(target);
-  const int fd = CreateNew(temporary);
+  const int fd = CreateNew(temporary, target);
   if (fd < 0) return false;
-  const bool written = WritePieces(fd, pieces) && TakePermissions(fd, target) && FlushFile(fd);
+  const bool written = WritePieces(fd, pieces) && FlushFile(fd);
   std::error_code error;
   if (CloseFile(fd) != 0 || !written) {
     fs::remove(temporary, error);
@@ -139,17 +164,21 @@ bool WriteFileReplacing(const std::string& path, const std::vector<FilePiece>& p
     return false;
   }
   FlushFolder(target.parent_path());
+  RemoveLeftoverTemporaries(target.u8string());
   return true;
 }
 
-void RemoveLeftoverTemporaries(const std::string& path) {
+void RemoveLeftoverTemporaries(const std::string& path, std::chrono::seconds olderThan) {
   const fs::path target = LinkTarget(PathOf(path));
+  if (target.empty()) return;
   const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const std::string name = target.filename().u8string();
+  const fs::file_time_type before = fs::file_time_type::clock::now() - olderThan;
   std::error_code error;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     std::error_code ignored;
-    if (IsTemporaryOf(it->path().filename().u8string(), name) && it->is_regular_file(ignored)) {
+    if (IsTemporaryOf(it->path().filename().u8string(), name) && it->is_regular_file(ignored) &&
+        it->last_write_time(ignored) < before && !ignored) {
       fs::remove(it->path(), ignored);
     }
   }

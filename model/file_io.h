@@ -2,6 +2,7 @@
 // profile cache and the simulated keyboard's state all go through them. Paths
 // are UTF-8.
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -11,18 +12,28 @@ namespace tavrel {
 
 bool FileExists(const std::string& path);
 
+// The file a path names, through any symbolic links; empty when the links
+// loop. Two names of one file give the same path.
+std::string ResolvedPath(const std::string& path);
+
 // Writes the pieces, in order, to a temporary file with a name of its own
 // beside the target (beside the file a symbolic link names, so the link stays
-// a link), flushes it to disk, gives it the target's permissions and renames it
-// over the target; then the folder is flushed where the platform allows. Any
-// failure removes the temporary and leaves the target as it was.
+// a link), flushes it to disk and renames it over the target; then the folder
+// is flushed where the platform allows. The temporary has the target's
+// permissions, owner and group (as far as the writer may give them) before it
+// holds a byte, and is private to its owner when there is no target yet. Any
+// failure removes the temporary and leaves the target as it was; links that
+// loop are refused. A done write also removes its target's leftovers.
 using FilePiece = std::pair<const void*, size_t>;
 bool WriteFileReplacing(const std::string& path, const std::vector<FilePiece>& pieces);
 
+// A save takes milliseconds: a temporary this old has no live writer.
+constexpr std::chrono::seconds kLeftoverAge{60};
+
 // Removes what writers killed between their temporary file and the rename left
-// beside the target ("<name>.<hex digits>.new"). Only the target's one writer
-// may call it: a temporary of another writer still at work would go too.
-void RemoveLeftoverTemporaries(const std::string& path);
+// beside the target ("<name>.<hex digits>.new"), when older than `olderThan`,
+// so a temporary of a writer still at work, in this process or another, stays.
+void RemoveLeftoverTemporaries(const std::string& path, std::chrono::seconds olderThan = kLeftoverAge);
 
 // Creates one folder level when missing; true when the folder exists afterwards.
 bool EnsureFolder(const std::string& path);

@@ -69,6 +69,12 @@ uint16_t ReportChecksum(const Report& report) {
   return static_cast<uint16_t>(sum);
 }
 
+Report RefusedAnswer(Report answer) {
+  answer[7] = kStatusRefused;
+  SealReport(&answer);
+  return answer;
+}
+
 KeyboardSimulator::KeyboardSimulator(const KeyMap& factoryKeyMap)
     : memory_(FactoryNewKeyboard(factoryKeyMap)),
       sleep_(WaitLikeAnEndpoint) {}

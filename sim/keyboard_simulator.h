@@ -41,6 +41,8 @@ enum : uint8_t { kStatusBadChecksum = 0xFE, kStatusRefused = 0xFF };
 
 // Bytes 1-2 of a report: the sum of bytes 3 to 63, truncated to 16 bits.
 uint16_t ReportChecksum(const Report& report);
+// The answer with status 0xFF (the command was not carried out), sealed.
+Report RefusedAnswer(Report answer);
 
 class KeyboardSimulator {
  public:

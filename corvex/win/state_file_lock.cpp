@@ -6,13 +6,22 @@
 
 namespace tavrel::sim {
 
-// A file opened without sharing is the lock: nobody else can open it until
-// its handle is closed, which the system does for a process that dies.
+// A byte-range lock on the lock file's first byte: another handle, in this
+// process or another, cannot take it until this handle is closed, which the
+// system does for a process that dies. Under Wine it is also the host's record
+// lock, so the native tool sees it.
 StateFileLock::StateFileLock(const std::string& statePath) {
-  const std::wstring path = std::filesystem::u8path(statePath + ".lock").wstring();
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+  const std::wstring path = std::filesystem::u8path(LockPathOf(statePath)).wstring();
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) handle_ = reinterpret_cast<intptr_t>(file);
+  if (file == INVALID_HANDLE_VALUE) return;
+  OVERLAPPED range{};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+    CloseHandle(file);
+    return;
+  }
+  handle_ = reinterpret_cast<intptr_t>(file);
 }
 
 StateFileLock::~StateFileLock() {

@@ -299,5 +299,48 @@ TEST_F(TavrelctlTest, FailuresSayOneLineAndChangeNothing) {
   EXPECT_EQ(Ctl("validate \"" + fixture + "\"").status, 0);  // a state path never overwrites the file
 }
 
+// The keyboard's state file is its memory: a file of the keyboard's own is
+// never written over by a command's output, and a second name for it (a
+// link) finds the same lock.
+TEST_F(TavrelctlTest, TheKeyboardsOwnStateFileIsNeverAnOutputAndLinksShareItsLock) {
+  ASSERT_EQ(Ctl(Keyboard() + "profile").status, 0);
+  const std::vector<uint8_t> before = ReadBytes(folder.File("keyboard.bin"));
+  const CtlRun snapshot = Ctl(Keyboard() + "snapshot " + Quoted("keyboard.bin"));
+  EXPECT_EQ(snapshot.status, 1);
+  EXPECT_NE(snapshot.err.find("the keyboard's own state file"), std::string::npos) << snapshot.err;
+  EXPECT_EQ(ReadBytes(folder.File("keyboard.bin")), before);
+
+#ifndef _WIN32
+  std::error_code error;
+  std::filesystem::create_symlink(folder.File("keyboard.bin"), folder.File("link.bin"), error);
+  ASSERT_FALSE(error) << error.message();
+  sim::StateFileLock program(folder.File("link.bin"));
+  ASSERT_TRUE(program.Held());
+  EXPECT_NE(Ctl(Keyboard() + "profile 1").err.find("in use by another program"), std::string::npos);
+  EXPECT_NE(Ctl("--keyboard " + Quoted("link.bin") + " profile 1").err.find("in use by another program"),
+            std::string::npos);
+#endif
+}
+
+#ifndef _WIN32
+// A keyboard that cannot keep what it was sent (its state cannot be saved: no
+// file can be made in its folder) keeps what it had, and the import fails.
+TEST_F(TavrelctlTest, AnImportTheKeyboardCannotKeepFails) {
+  std::filesystem::create_directory(folder.File("kb"));
+  const std::string keyboard = "--keyboard " + Quoted("kb/keyboard.bin") + " ";
+  ASSERT_EQ(Ctl(keyboard + "profile").status, 0);
+  const std::vector<uint8_t> before = ReadBytes(folder.File("kb/keyboard.bin"));
+  if (std::system(("chattr +i \"" + folder.File("kb") + "\" 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "no immutable folders here";
+  }
+  const CtlRun import = Ctl(keyboard + "import \"" + Fixture("f.tvp") + "\"");
+  const CtlRun read = Ctl(keyboard + "read keymap 0");
+  std::system(("chattr -i \"" + folder.File("kb") + "\"").c_str());
+  EXPECT_EQ(import.status, 1) << import.err;
+  EXPECT_EQ(ReadBytes(folder.File("kb/keyboard.bin")), before);
+  EXPECT_EQ(read.out.substr(0, 8), "05 00 00") << "the factory table, as kept";
+}
+#endif
+
 }  // namespace
 }  // namespace tavrel

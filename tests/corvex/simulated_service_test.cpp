@@ -236,7 +236,7 @@ TEST_F(SimulatedServiceTest, OneUserAtATimeTakesTheStateFile) {
   using StateFile = SimulatedService::StateFile;
   testing::TempFolder folder;
   const std::string path = folder.File("state.bin"), leftover = folder.File("state.bin.0123abcd.new");
-  testing::WriteBytes(leftover, {1});
+  testing::WriteLeftover(leftover, {1});
   EXPECT_EQ(service.UseStateFile(path), StateFile::kMissing);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(leftover))) << "a writer that died left it";
   EXPECT_FALSE(StateFileLock(path).Held());

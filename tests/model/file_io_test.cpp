@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "profile/temp_folder.h"
 
@@ -73,15 +77,65 @@ TEST(WriteFileReplacing, WritesThroughASymbolicLink) {
   EXPECT_EQ(Names(folder.File("real")), std::vector<std::string>{"a.tvp"});
 }
 
-TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTargetsOwnTemporaries) {
+// Only temporaries of this target old enough that no writer can still be at
+// work on them: a save takes milliseconds.
+TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTargetsOwnOldTemporaries) {
   TempFolder folder;
   for (const char* name : {"state.bin", "state.bin.0123abcdef456789.new", "state.bin.1234.new", "state.bin.tmp",
                            "state.bin.new", "state.bin.x1.new", "other.bin.1234.new"}) {
-    WriteBytes(folder.File(name), kOld);
+    testing::WriteLeftover(folder.File(name), kOld);
   }
+  WriteBytes(folder.File("state.bin.fedc.new"), kOld);  // a writer at work
   RemoveLeftoverTemporaries(folder.File("state.bin"));
-  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"other.bin.1234.new", "state.bin", "state.bin.new",
-                                                             "state.bin.tmp", "state.bin.x1.new"}));
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"other.bin.1234.new", "state.bin", "state.bin.fedc.new",
+                                                             "state.bin.new", "state.bin.tmp", "state.bin.x1.new"}));
+  // A done write of the target clears what dead writers left, and only that.
+  testing::WriteLeftover(folder.File("state.bin.0a0b.new"), kOld);
+  ASSERT_TRUE(Write(folder.File("state.bin"), kNew));
+  EXPECT_FALSE(fs::exists(fs::u8path(folder.File("state.bin.0a0b.new"))));
+  EXPECT_TRUE(fs::exists(fs::u8path(folder.File("state.bin.fedc.new"))));
+}
+
+// A reader cleaning up while a writer saves in a loop takes none of its saves.
+TEST(RemoveLeftoverTemporaries, NeverTakesALiveWritersTemporary) {
+  TempFolder folder;
+  const std::string path = folder.File("state.bin");
+  std::atomic<bool> writing{true};
+  std::thread reader([&] {
+    while (writing) RemoveLeftoverTemporaries(path);
+  });
+  int lost = 0;
+  for (int round = 0; round < 200; ++round) {
+    const std::vector<uint8_t> bytes(4096, static_cast<uint8_t>(round));
+    if (!Write(path, bytes)) ++lost;
+  }
+  writing = false;
+  reader.join();
+  EXPECT_EQ(lost, 0);
+  EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(4096, 199));
+}
+
+TEST(ResolvedPath, TwoNamesOfOneFileAreOnePath) {
+  TempFolder folder;
+  WriteBytes(folder.File("a.bin"), kOld);
+  std::error_code error;
+  fs::create_symlink(fs::u8path(folder.File("a.bin")), fs::u8path(folder.File("b.bin")), error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  EXPECT_EQ(ResolvedPath(folder.File("b.bin")), ResolvedPath(folder.File("a.bin")));
+  EXPECT_EQ(ResolvedPath(folder.File("./a.bin")), ResolvedPath(folder.File("a.bin")));
+}
+
+// Links that loop name no file: refused, and the links stay links.
+TEST(WriteFileReplacing, RefusesLinksThatLoop) {
+  TempFolder folder;
+  std::error_code error;
+  fs::create_symlink("b.tvp", fs::u8path(folder.File("a.tvp")), error);
+  fs::create_symlink("a.tvp", fs::u8path(folder.File("b.tvp")), error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  EXPECT_FALSE(Write(folder.File("a.tvp"), kNew));
+  EXPECT_TRUE(fs::is_symlink(fs::u8path(folder.File("a.tvp"))));
+  EXPECT_EQ(ResolvedPath(folder.File("a.tvp")), "");
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"a.tvp", "b.tvp"}));
 }
 
 #ifndef _WIN32
@@ -95,6 +149,9 @@ TEST(WriteFileReplacing, KeepsThePermissionsOfTheFileItReplaces) {
     ASSERT_TRUE(Write(path.u8string(), kNew));
     EXPECT_EQ(fs::status(path).permissions(), perms);
   }
+  // A file written anew is its owner's alone, from its temporary on.
+  ASSERT_TRUE(Write(folder.File("new.tvp"), kNew));
+  EXPECT_EQ(fs::status(fs::u8path(folder.File("new.tvp"))).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif
 

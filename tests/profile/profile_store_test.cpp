@@ -25,6 +25,7 @@ using testing::ReadBytes;
 using testing::RecordingUi;
 using testing::TempFolder;
 using testing::WriteBytes;
+using testing::WriteLeftover;
 
 MacroRecord NamedMacro(const std::u16string& name, uint16_t id, std::vector<MacroAction> actions) {
   MacroRecord macro;
@@ -244,7 +245,7 @@ TEST_F(StoreTest, ReloadThatCannotWriteTheCacheStillTakesTheKeyboard) {
 TEST_F(StoreTest, ReloadRemovesLeftoverTemporariesOfTheCache) {
   EnsureProfileFolder(folder.Path());
   const std::string leftover = store.CachePath() + ".00ff00ff00ff00ff.new", other = store.CachePath() + ".tmp";
-  WriteBytes(leftover, {1});
+  WriteLeftover(leftover, {1});
   WriteBytes(other, {2});
   store.ReloadFromKeyboard(true);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::u8path(leftover)));

@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -37,6 +38,13 @@ inline std::vector<uint8_t> ReadBytes(const std::string& path) {
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A temporary a writer left long ago (a live writer's is seconds old at most).
+inline void WriteLeftover(const std::string& path, const std::vector<uint8_t>& bytes) {
+  WriteBytes(path, bytes);
+  std::filesystem::last_write_time(std::filesystem::u8path(path),
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
 }
 
 }  // namespace tavrel::testing
