@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "corvex/simulated_service.h"
+#include "corvex/state_file_lock.h"
 #include "sim/keyboard_simulator.h"
 
 namespace tavrel::cli {
@@ -36,6 +37,10 @@ std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::Open(const KeyboardOptions
       // Its memory would be saved over whatever this command writes.
       error = "the keyboard " + options.statePath +
               " is in use by another program, such as the Tavrel window; close it and try again";
+      return nullptr;
+    case StateFile::kNoLock:
+      error = "cannot make the lock file " + sim::LockPathOf(options.statePath) +
+              " beside the keyboard's state file; check that its folder can be written";
       return nullptr;
     case StateFile::kInvalid:
       service.UseStateFile(std::string());

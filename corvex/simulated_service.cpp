@@ -73,7 +73,7 @@ SimulatedService::StateFile SimulatedService::UseStateFile(const std::string& pa
   }
   if (!path.empty() && !lock) {
     lock = std::make_unique<StateFileLock>(path);
-    if (!lock->Held()) return StateFile::kInUse;
+    if (!lock->Held()) return lock->InUse() ? StateFile::kInUse : StateFile::kNoLock;
   }
   StateFile use = StateFile::kNone;
   if (!path.empty()) {

@@ -59,8 +59,9 @@ class SimulatedService {
   // every write outside a Begin..End session, at the End of a session that
   // wrote, and at Shutdown when a session was left open. Empty = no file (the
   // one before is let go). Another process using the file: kInUse, and the
-  // service keeps the file it had.
-  enum class StateFile { kLoaded, kMissing, kInvalid, kInUse, kNone };
+  // service keeps the file it had; kNoLock likewise when the lock file beside
+  // it cannot be made (a folder that cannot be written).
+  enum class StateFile { kLoaded, kMissing, kInvalid, kInUse, kNoLock, kNone };
   StateFile UseStateFile(const std::string& path);
 
   // Requests still registered (standing reads and bank writes).

@@ -1,5 +1,6 @@
 #include "corvex/state_file_lock.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ StateFileLock::StateFileLock(const std::string& statePath) {
   range.l_start = 0;
   range.l_len = 1;
   if (fcntl(fd, F_OFD_SETLK, &range) != 0) {
+    inUse_ = errno == EAGAIN || errno == EACCES;
     close(fd);
     return;
   }

@@ -25,8 +25,12 @@ class StateFileLock {
   StateFileLock& operator=(const StateFileLock&) = delete;
 
   bool Held() const { return handle_ != kNone; }
+  // Not held because another holder has it (rather than because the lock file
+  // could not be made at all).
+  bool InUse() const { return inUse_; }
 
  private:
+  bool inUse_ = false;
   static constexpr intptr_t kNone = -1;
   intptr_t handle_ = kNone;  // a file descriptor, or a Windows file handle
 };

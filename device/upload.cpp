@@ -79,7 +79,12 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   if (!allProfiles) {
     first = last = GetActiveProfile(state, commands);
     // Without a known active profile there is no key table to write.
-    if (first < 0 || first >= kProfileCount) return UploadResult{};
+    if (first < 0) return UploadResult{};
+    if (first >= kProfileCount) {
+      UploadResult unknown;
+      unknown.unknownActiveProfile = first;
+      return unknown;
+    }
   }
   const KeyMap defaults = state.mirror.DefaultKeyMap();
   KeyMap tables[kProfileCount];

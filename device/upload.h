@@ -37,6 +37,9 @@ struct UploadResult {
   // Set when the writes were done but the read-back found the keyboard holding
   // something else, or could not read it.
   std::optional<UploadMismatch> mismatch;
+  // Set when Apply wrote nothing because the keyboard named an active profile
+  // it does not have (it counts 0 to 2): the number it gave.
+  std::optional<int> unknownActiveProfile;
   // Keys assigned something in the profiles written that have no position on
   // this keyboard: the rest was written, these the keyboard cannot play.
   std::vector<KeyCode> keysWithoutPosition;

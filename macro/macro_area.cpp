@@ -101,7 +101,7 @@ std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, uin
     const size_t nameUnits = withNames ? NameUnitsOf(macro) : 0;
     WriteU16(&area[kMacroAreaHeaderBytes + 2 * i], static_cast<uint16_t>(offset));
     WriteU16(&area[offset], static_cast<uint16_t>(actions));
-    area[offset + 2] = macro.cycles;
+    area[offset + 2] = std::max<uint8_t>(macro.cycles, 1);  // a file's 0 is outside the keyboard's 1..255
     area[offset + 3] = static_cast<uint8_t>(nameUnits);
     offset += kBlockHeaderBytes;
     for (size_t a = 0; a < actions; ++a, offset += kActionBytes) {

@@ -143,6 +143,9 @@ std::u16string UploadFailureReason(const device::UploadResult& upload, const Tex
   if (upload.result == 1) return std::u16string();
   const int code = upload.lastWrite;
   if (upload.macroFit == MacroFit::kRefuse) return texts.Text("MAIN_APPLY_MACROS_TOO_LARGE");
+  if (upload.unknownActiveProfile) {
+    return FormatNumber(texts.Text("MAIN_APPLY_UNKNOWN_PROFILE"), *upload.unknownActiveProfile + 1);
+  }
   if (const auto& mismatch = upload.mismatch) {
     if (mismatch->readResult != device::kDone) {
       return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_UNREADABLE"), mismatch->readResult);

@@ -49,10 +49,13 @@ bool SetUp() {
   if (setUp) return true;
   auto& service = TheSimulatedService();
   const std::string statePath = tavrel::sim::DefaultKeyboardStatePath(LibraryFolder());
-  for (int wait = 0; service.UseStateFile(statePath) == tavrel::sim::SimulatedService::StateFile::kInUse; ++wait) {
+  using StateFile = tavrel::sim::SimulatedService::StateFile;
+  StateFile use;
+  for (int wait = 0; (use = service.UseStateFile(statePath)) == StateFile::kInUse; ++wait) {
     if (wait == kStateFileWaits) return false;
     Sleep(kStateFilePollMs);
   }
+  if (use == StateFile::kNoLock) return false;  // its memory could be kept nowhere
   setUp = true;
   const char* present = std::getenv("TAVREL_KEYBOARD_PRESENT");
   if (present != nullptr && std::string(present) == "0") service.Unplug();

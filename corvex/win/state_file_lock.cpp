@@ -18,6 +18,7 @@ StateFileLock::StateFileLock(const std::string& statePath) {
   if (file == INVALID_HANDLE_VALUE) return;
   OVERLAPPED range{};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &range)) {
+    inUse_ = GetLastError() == ERROR_LOCK_VIOLATION;
     CloseHandle(file);
     return;
   }

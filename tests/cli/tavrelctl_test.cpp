@@ -339,6 +339,14 @@ TEST_F(TavrelctlTest, AnImportTheKeyboardCannotKeepFails) {
   EXPECT_EQ(import.status, 1) << import.err;
   EXPECT_EQ(ReadBytes(folder.File("kb/keyboard.bin")), before);
   EXPECT_EQ(read.out.substr(0, 8), "05 00 00") << "the factory table, as kept";
+
+  // Without its lock file, in a folder where none can be made: said as it is.
+  std::filesystem::remove(folder.File("kb/keyboard.bin.lock"));
+  std::system(("chattr +i \"" + folder.File("kb") + "\"").c_str());
+  const CtlRun unlockable = Ctl(keyboard + "profile");
+  std::system(("chattr -i \"" + folder.File("kb") + "\"").c_str());
+  EXPECT_EQ(unlockable.status, 1);
+  EXPECT_NE(unlockable.err.find("cannot make the lock file"), std::string::npos) << unlockable.err;
 }
 #endif
 

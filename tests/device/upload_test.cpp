@@ -199,6 +199,16 @@ TEST_F(UploadTest, WithoutAReadableActiveProfileApplyWritesNothing) {
   EXPECT_EQ(state.activeProfile, -1);
   // An import writes all three profiles and needs none.
   EXPECT_EQ(device::Upload(state, keyboard, true).result, 1);
+
+  // A keyboard that names a profile it does not have: nothing written, and said so.
+  keyboard.failSettingsRead = false;
+  keyboard.settings[kSettingsActiveProfile] = 3;
+  state.activeProfile = -1;
+  keyboard.log.clear();
+  const device::UploadResult unknown = device::Upload(state, keyboard, false);
+  EXPECT_EQ(unknown.result, 0);
+  EXPECT_EQ(unknown.unknownActiveProfile, 3);
+  EXPECT_EQ(keyboard.log, std::vector<std::string>{"ReadSettings"});
 }
 
 TEST_F(UploadTest, OnlyTheLastKeyTableDecides) {

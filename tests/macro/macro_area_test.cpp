@@ -86,6 +86,11 @@ TEST(MacroAreaEncode, LaysOutOffsetsBlocksActionsAndName) {
   ASSERT_EQ(bare.size(), 30u);
   EXPECT_EQ(U16(bare, 6), 0);
   EXPECT_EQ(bare[21], 0);
+
+  // A cycle count of 0 (from a file) is played once: the keyboard knows 1 to 255.
+  std::vector<MacroRecord> zero = macros;
+  zero[0].cycles = 0;
+  EXPECT_EQ(EncodeMacroArea(zero, 30, false)[20], 1);
 }
 
 TEST(MacroAreaEncode, ActionWordsAndMatrixCodes) {

@@ -508,7 +508,7 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
                     std::optional<device::UploadMismatch> mismatch = std::nullopt) {
     ApplyOutcome o;
     o.saved = saved;
-    o.upload = {result, fit, lastWrite, mismatch, {}};
+    o.upload = {result, fit, lastWrite, mismatch, {}, {}};
     return o;
   };
   struct Case {
@@ -531,6 +531,13 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_MACROS@0\nMAIN_APPLY_CHANGES_KEPT"},
       {outcome(true, 0, device::kDone, MacroFit::kWithNames, device::UploadMismatch{device::kNoAnswer, 0, 0}),
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_UNREADABLE-2\nMAIN_APPLY_CHANGES_KEPT"},
+      {[] {
+         ApplyOutcome o;
+         o.saved = true;
+         o.upload.unknownActiveProfile = 3;
+         return o;
+       }(),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_UNKNOWN_PROFILE4\nMAIN_APPLY_CHANGES_KEPT"},
       // The bytes are there, but a key does not do what was asked: named.
       {outcome(true, 0, device::kDone, MacroFit::kWithNames, device::UploadMismatch{device::kDone, 2, 0, 0x209}),
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_VERIFY_KEY_MEANING3:G1 (B)\nMAIN_APPLY_CHANGES_KEPT"},

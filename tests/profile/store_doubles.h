@@ -26,6 +26,7 @@ class FakeTexts : public TextSource {
     if (key == "MAIN_APPLY_VERIFY_UNREADABLE") return u"MAIN_APPLY_VERIFY_UNREADABLE%d";
     if (key == "MAIN_APPLY_VERIFY_MACROS") return u"MAIN_APPLY_VERIFY_MACROS@%d";
     if (key == "MAIN_APPLY_VERIFY_KEYS") return u"MAIN_APPLY_VERIFY_KEYS%d@%d";
+    if (key == "MAIN_APPLY_UNKNOWN_PROFILE") return u"MAIN_APPLY_UNKNOWN_PROFILE%d";
     if (key == "MAIN_APPLY_VERIFY_KEY_MEANING") return u"MAIN_APPLY_VERIFY_KEY_MEANING%d:%s";
     if (key == "KEYS_NOT_ON_KEYBOARD_ONE") return u"%s: not here";
     if (key == "KEYS_NOT_ON_KEYBOARD") return u"%s: none here";
