@@ -76,7 +76,12 @@ std::u16string FormatText(const std::u16string& format, const std::u16string& te
   return out;
 }
 
+// Strict: an overlong form, a surrogate, a code point above U+10FFFF, a stray
+// or missing continuation byte each give one U+FFFD, and decoding goes on at
+// the next byte, so no byte sequence can pass for another text ("C0 AF" is
+// not "/").
 std::u16string Utf16FromUtf8(const std::string& text) {
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
     const unsigned char lead = text[i];
@@ -87,13 +92,13 @@ std::u16string Utf16FromUtf8(const std::string& text) {
     else if ((lead >> 4) == 0xE) { cp = lead & 0x0F; extra = 2; }
     else if ((lead >> 3) == 0x1E) { cp = lead & 0x07; extra = 3; }
     else { out += u'\uFFFD'; ++i; continue; }
-    if (i + extra >= text.size()) { out += u'\uFFFD'; break; }  // cut-off sequence
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
+    bool ok = i + extra < text.size();
+    for (int k = 1; ok && k <= extra; ++k) {
       const unsigned char b = text[i + k];
-      if ((b >> 6) != 0x2) { ok = false; break; }
+      ok = (b >> 6) == 0x2;
       cp = (cp << 6) | (b & 0x3F);
     }
+    ok = ok && cp >= kSmallest[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp < 0xE000);
     if (!ok) { out += u'\uFFFD'; ++i; continue; }
     i += extra + 1;
     if (cp >= 0x10000) {

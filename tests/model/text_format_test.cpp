@@ -32,6 +32,19 @@ TEST(TextFormat, Utf8RoundTrip) {
   EXPECT_EQ(Utf8FromUtf16(u"\u00e9"), "\xc3\xa9");
   EXPECT_EQ(Utf16FromUtf8("a\xff" "b"), u"a\uFFFDb");
   EXPECT_EQ(Utf16FromUtf8("a\xc3"), u"a\uFFFD");
+  // No byte sequence passes for another text: overlong forms, surrogates and
+  // code points above U+10FFFF are refused one byte at a time.
+  struct Case { const char* bytes; std::u16string text; } cases[] = {
+      {"\xc0\xaf", u"\uFFFD\uFFFD"},                  // an overlong "/"
+      {"\xc0\x80", u"\uFFFD\uFFFD"},                  // an overlong NUL
+      {"\xe0\x80\xaf", u"\uFFFD\uFFFD\uFFFD"},
+      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},        // a lone high surrogate
+      {"\xf7\xbf\xbf\xbf", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\xe2" "A", u"\uFFFDA"},                      // cut short: the next byte stays
+      {"\xf0\x9f\x98\x80", u"\U0001F600"},
+      {"\xef\xbf\xbd", u"\uFFFD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Utf16FromUtf8(c.bytes), c.text) << c.bytes;
 }
 
 }  // namespace
