@@ -52,8 +52,6 @@ bool ProfileStore::Export(const std::string& path) {
   return WriteProfileFile(state_.record, path);
 }
 
-int ProfileStore::Validate(const std::string& path) { return ValidateProfileFile(path, texts_, ui_); }
-
 void ProfileStore::LoadOrDefault(const std::string& path) {
   FreeRecord(state_.record);
   if (path.empty() || LoadProfileFile(path, state_.record).result != kFileValid) BuildDefaultRecord(state_.record);
@@ -113,9 +111,12 @@ ProfileStore::ImportResult ProfileStore::Import(const std::string& path, ApplyOu
   // record is replaced only by a loaded one.
   ProfileRecord loaded;
   const Validation read = LoadProfileFile(path, loaded);
-  if (read.badHeader) ShowProfileFormatError(path, texts_, ui_);
-  if (read.result != kFileValid) return kImportRefused;
-  return ImportRecord(std::move(loaded), outcome);
+  const ImportResult result = read.result == kFileValid ? ImportRecord(std::move(loaded), outcome) : kImportRefused;
+  if (result == kImportRefused) {
+    ui_.ShowMessage("MAIN_PROMPT_INPORT", FormatTexts(texts_.Text("MAIN_PROMPT_INPORT"),
+                                                      {Utf16FromUtf8(path), FaultText(read.fault, texts_)}));
+  }
+  return result;
 }
 
 ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome) {

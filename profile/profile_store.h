@@ -48,7 +48,6 @@ class ProfileStore {
   bool KeepsCache() const { return !baseFolder_.empty(); }
   // Writes the record to a profile file (export); true on success.
   bool Export(const std::string& path);
-  int Validate(const std::string& path);
 
   // The record takes what the keyboard holds, and so does the cache file when
   // the whole keyboard was read; without a readable key table the record is
@@ -59,9 +58,10 @@ class ProfileStore {
 
   // Restore: validate, load into a new record, then replace the record with it,
   // save to cache, upload all profiles and refresh. kImportRefused leaves the
-  // record as it was; kImportNotApplied loaded the file but the save or the
-  // upload failed (`outcome` says which), so the record differs from the
-  // keyboard and the window stays modified.
+  // record, the cache and the keyboard as they were and tells the user why, in
+  // one message ("MAIN_PROMPT_INPORT"); kImportNotApplied loaded the file but
+  // the save or the upload failed (`outcome` says which), so the record differs
+  // from the keyboard and the window stays modified.
   enum ImportResult { kImportDone = 1, kImportRefused = 0, kImportNotApplied = -1 };
   ImportResult Import(const std::string& path, ApplyOutcome* outcome = nullptr);
   // The same from a record already loaded: kImportDone or kImportNotApplied.

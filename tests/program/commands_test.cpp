@@ -64,17 +64,6 @@ class CommandsTest : public testing::Test {
     return WaitForUpload([&] { return driver_.WireLog(); });
   }
 
-  // The texts of the message boxes shown, answering each with OK.
-  std::vector<std::wstring> DismissMessages() {
-    std::vector<std::wstring> texts;
-    while (HWND box = driver_.MessageBoxOf(*copy_, texts.empty() ? 15000 : 1000)) {
-      texts.push_back(MessageText(box));
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      ProgramDriver::WaitVisible(box, false);
-    }
-    return texts;
-  }
-
   bool ApplyEnabled() {
     ProgramDriver::WaitUntilHandled(window_);
     return IsWindowEnabled(GetDlgItem(window_, kApply)) != FALSE;
@@ -130,7 +119,9 @@ TEST_F(CommandsTest, RestoreUploadsInOrderAndBackupRestoresTheSameKeyboard) {
   EXPECT_EQ(KeyTablesWritten(), tables) << "the backup brings back the same key tables";
 }
 
-TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
+// One message says which file was refused and why; the record, the keyboard
+// and the Apply button stay as they were.
+TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
   const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
     EntryAt(r, 2, 0x1E).kind = kKindDisabled;
   });
@@ -140,12 +131,6 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   // Not a profile file at all.
   const std::wstring junk = folder_ + L"junk.tvp";
   std::ofstream(std::filesystem::path(junk), std::ios::binary) << std::string(40000, 'x');
-  Command(kRestore);
-  ChooseFile(junk);
-  std::vector<std::wstring> messages = DismissMessages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), LanguageText("MAIN_PROMPT_INPORT"));
-
   // A header that passes the check but promises a macro the file does not hold.
   ProfileRecord record;
   BuildDefaultRecord(record);
@@ -153,12 +138,17 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   const std::wstring cut = folder_ + L"cut.tvp";
   std::ofstream(std::filesystem::path(cut), std::ios::binary)
       .write(reinterpret_cast<const char*>(record.header.get()), kHeaderAreaSize);
-  Command(kRestore);
-  ChooseFile(cut);
-  messages = DismissMessages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), LanguageText("MAIN_PROMPT_INPORT"));
+  struct Case { std::wstring path; std::wstring message; } cases[] = {
+      {junk, RestoreRefusedText(junk, "PROFILE_FILE_BAD_MARKER")},
+      {cut, RestoreRefusedText(cut, "PROFILE_FILE_CUT_IN_MACROS")},
+  };
+  for (const Case& c : cases) {
+    Command(kRestore);
+    ChooseFile(c.path);
+    EXPECT_EQ(driver_.DismissMessages(*copy_), std::vector<std::wstring>{c.message});
+  }
   EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "the keyboard was left alone";
+  EXPECT_FALSE(ApplyEnabled()) << "nothing is pending";
 
   // The record is still the one restored before: its backup is that file again.
   const std::wstring backup = folder_ + L"after.tvp";
@@ -176,7 +166,7 @@ TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
   driver_.Keyboard("fault refuse");
   Command(kRestore);
   ChooseFile(changed);
-  const std::vector<std::wstring> messages = DismissMessages();
+  const std::vector<std::wstring> messages = driver_.DismissMessages(*copy_);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().rfind(LanguageText("MAIN_APPLY_FAILED"), 0), 0u) << "the user is told what failed";
   EXPECT_TRUE(ApplyEnabled()) << "the changes are still to be applied";

@@ -178,6 +178,16 @@ HWND ProgramDriver::MessageBoxOf(const Copy& copy, DWORD timeoutMs) const {
   return PollForVisible(copy.process.dwProcessId, timeoutMs, L"#32770");
 }
 
+std::vector<std::wstring> ProgramDriver::DismissMessages(const Copy& copy) const {
+  std::vector<std::wstring> texts;
+  while (HWND box = MessageBoxOf(copy, texts.empty() ? 15000 : 1000)) {
+    texts.push_back(MessageText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitVisible(box, false);
+  }
+  return texts;
+}
+
 HWND ProgramDriver::ClickForDialog(const Copy& copy, HWND window, int button, int markerId) const {
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
   HWND dialog = nullptr;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "model/text_format.h"
 #include "profile/profile_file.h"
 #include "program_driver.h"
+#include "shell/win/win32_text.h"
 
 namespace tavrel::test {
 
@@ -52,6 +54,10 @@ std::wstring LanguageText(const char* key) {
   const std::wstring file = ProgramDriver::BinFolder() + L"Lang0409.ini";
   GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, file.c_str());
   return text;
+}
+
+std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey) {
+  return ToWide(FormatTexts(ToU16(LanguageText("MAIN_PROMPT_INPORT")), {ToU16(path), ToU16(LanguageText(whyKey))}));
 }
 
 std::wstring MessageText(HWND box) {

@@ -29,6 +29,8 @@ std::vector<uint8_t> SentCommands(const std::vector<Report>& reports);
 
 // A text of the English language file's TEXT section.
 std::wstring LanguageText(const char* key);
+// The one message of a refused restore: the file, and the text `whyKey`.
+std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey);
 // The text of a message box.
 std::wstring MessageText(HWND box);
 // The tooltip text of a button's tool, read from inside the program's process.
