@@ -121,7 +121,10 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
     if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
     ApplyOutcome outcome;
     if (command.name == "import") {
-      store.ImportRecord(std::move(record), &outcome);
+      FileFault refusal;
+      if (store.ImportRecord(std::move(record), &outcome, &refusal) == ProfileStore::kImportRefused) {
+        return Fail(Refused(command.file, refusal));
+      }
     } else {
       {
         std::lock_guard<std::recursive_mutex> lock(keyboard->State().profileLock);

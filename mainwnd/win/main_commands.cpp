@@ -264,7 +264,7 @@ void CMainCommands::Restore() {
   if (const auto path = ChooseFileToRestore(window_)) RestoreFile(*path);
 }
 
-void CMainCommands::RestoreFile(const std::wstring& path) {
+bool CMainCommands::RestoreFile(const std::wstring& path) {
   ApplyOutcome outcome;
   const ProfileStore::ImportResult result = store_.Import(Utf8FromUtf16(ToU16(path)), &outcome);
   // The store says why it refused a file; what failed once it took one is said here.
@@ -272,6 +272,7 @@ void CMainCommands::RestoreFile(const std::wstring& path) {
     AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)), MB_OK | MB_ICONWARNING,
                   BoxCaption::kAppTitle);
   }
+  return result == ProfileStore::kImportDone;
 }
 
 void CMainCommands::Backup() {

@@ -440,6 +440,11 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
                                                               kHeaderAreaSize));
   ASSERT_EQ(CheckProfileFile(folder.File("cut.tvp")).result, kFileValid);
   WriteBytes(folder.File("junk.tvp"), std::vector<uint8_t>(40000, 'x'));
+  // A sound file whose macros need 16 + 100 x (2 + 4 + 40 x 4) bytes even without
+  // their names, where the keyboard holds 3,200.
+  ProfileRecord large = DefaultRecord();
+  for (uint16_t id = 1; id <= 100; ++id) large.macros.push_back(NamedMacro(u"m", id, std::vector<MacroAction>(40)));
+  ASSERT_TRUE(WriteProfileFile(large, folder.File("large.tvp")));
 
   EnsureProfileFolder(folder.Path());
   const std::vector<uint8_t> cache = {1, 2, 3};
@@ -449,6 +454,7 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
       {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},
       {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
       {"absent.tvp", u"PROFILE_FILE_NOT_FOUND"},
+      {"large.tvp", u"macros need 16616 of 3200"},
   };
   for (const Case& c : cases) {
     const std::string path = folder.File(c.file);

@@ -138,9 +138,12 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
   const std::wstring cut = folder_ + L"cut.tvp";
   std::ofstream(std::filesystem::path(cut), std::ios::binary)
       .write(reinterpret_cast<const char*>(record.header.get()), kHeaderAreaSize);
+  // A sound file whose macros the keyboard cannot hold.
+  const std::wstring large = ProfileFile(L"large.tvp", GiveMacrosTooLargeForTheKeyboard);
   struct Case { std::wstring path; std::wstring message; } cases[] = {
       {junk, RestoreRefusedText(junk, "PROFILE_FILE_BAD_MARKER")},
       {cut, RestoreRefusedText(cut, "PROFILE_FILE_CUT_IN_MACROS")},
+      {large, RestoreRefusedText(large, "PROFILE_FILE_MACROS_TOO_LARGE", {kTooLargeMacroBytes, kFactoryMacroCapacity})},
   };
   for (const Case& c : cases) {
     Command(kRestore);
