@@ -23,7 +23,7 @@ namespace {
 // Control and command ids of the main window.
 constexpr int kApply = 1006, kReset = 1138, kHelp = 1122, kLogo = 1121, kWeb1 = 1209, kWeb2 = 1210;
 constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075;
-constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777;
+constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777, kTrayExit = 32774;
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
 
 std::vector<uint8_t> FileBytes(const std::wstring& path) {
@@ -160,6 +160,79 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
   ChooseFile(backup);
   ASSERT_TRUE(Poll([&] { return GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES; }));
   EXPECT_EQ(FileBytes(backup), FileBytes(changed));
+}
+
+// Points the user's Documents folder elsewhere while it lives.
+class DocumentsFolder {
+ public:
+  explicit DocumentsFolder(const std::wstring& folder) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    DWORD bytes = sizeof saved_;
+    had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                        &type_, saved_, &bytes) == ERROR_SUCCESS;
+    Set(REG_EXPAND_SZ, folder.c_str());
+  }
+  ~DocumentsFolder() {
+    if (had_) {
+      Set(type_, saved_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+    }
+  }
+
+ private:
+  static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  static constexpr wchar_t kValue[] = L"Personal";
+  void Set(DWORD type, const wchar_t* folder) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, type, folder,
+                    static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
+  }
+  wchar_t saved_[MAX_PATH] = {};
+  DWORD type_ = REG_EXPAND_SZ;
+  bool had_ = false;
+};
+
+// A bare file name in Backup's or Restore's dialog is a file in the folder the
+// dialog opened in: the user's Documents at first, then where the last file went,
+// also after a restart.
+TEST_F(CommandsTest, BackupAndRestoreOpenInDocumentsThenInTheLastFolderUsed) {
+  const DocumentsFolder documents(folder_ + L"Documents\\");
+  const std::wstring elsewhere = folder_ + L"elsewhere\\";
+  CreateDirectoryW(elsewhere.c_str(), nullptr);
+  // What an earlier test chose is no user's last folder here.
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavrel_Quorel\\Tavrel\\PROFILES", L"BackupFolder");
+  // The file dialogs' own memory of the folders each program used is the
+  // system's to keep or not: the program keeps its own.
+  const auto forgetSystemMemory = [] {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32");
+  };
+  const auto exists = [](const std::wstring& path) {
+    return Poll([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; });
+  };
+
+  forgetSystemMemory();
+  Command(kBackup);
+  ChooseFile(L"first.tvp");
+  EXPECT_TRUE(exists(folder_ + L"Documents\\first.tvp")) << "the first backup goes to Documents";
+  Command(kBackup);
+  ChooseFile(elsewhere + L"second.tvp");
+  ASSERT_TRUE(exists(elsewhere + L"second.tvp"));
+  forgetSystemMemory();
+  Command(kBackup);
+  ChooseFile(L"third.tvp");
+  EXPECT_TRUE(exists(elsewhere + L"third.tvp")) << "the next one goes where the last one went";
+
+  ProfileFile(L"elsewhere\\changed.tvp", [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
+  Command(kTrayExit);
+  ASSERT_EQ(copy_->Wait(15000), 0);
+  forgetSystemMemory();
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  driver_.Keyboard("log clear");
+  Restore(L"changed.tvp");
+  const std::vector<uint8_t> tables = KeyTablesWritten();
+  EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_)
+      << "after a restart Restore opens there too";
 }
 
 TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
