@@ -49,14 +49,19 @@ int Validate(const std::string& path) {
     std::cout << "1\n";
     return kExitOk;
   }
-  std::cout << validation.result << ' ' << validation.reason << '\n';
+  std::cout << validation.result << ' ' << Utf8FromUtf16(FaultText(validation.fault, ConsoleTexts())) << '\n';
   return kExitFailed;
+}
+
+// The failure line for a file refused, with the program's own words for why.
+std::string Refused(const std::string& path, const FileFault& fault) {
+  return path + ": " + Utf8FromUtf16(FaultText(fault, ConsoleTexts()));
 }
 
 // Loads a file that passed validation; the failure line otherwise.
 std::optional<std::string> LoadValidFile(const std::string& path, ProfileRecord& record) {
   const Validation loaded = LoadProfileFile(path, record);
-  if (loaded.result != kFileValid) return path + ": " + loaded.reason;
+  if (loaded.result != kFileValid) return Refused(path, loaded.fault);
   return std::nullopt;
 }
 
@@ -122,7 +127,10 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
     if (auto failure = LoadValidFile(command.file, record)) return Fail(*failure);
     ApplyOutcome outcome;
     if (command.name == "import") {
-      store.ImportRecord(std::move(record), &outcome);
+      FileFault refusal;
+      if (store.ImportRecord(std::move(record), &outcome, &refusal) == ProfileStore::kImportRefused) {
+        return Fail(Refused(command.file, refusal));
+      }
     } else {
       {
         std::lock_guard<std::recursive_mutex> lock(keyboard->State().profileLock);

@@ -33,13 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Validation checked = CheckProfileFile(FilePath());
   const bool headerSound = size >= kHeaderAreaSize && FileHeaderFault(data) == nullptr;
   if ((checked.result == kFileValid) != headerSound) std::abort();
-  if (checked.badHeader != (size >= kHeaderAreaSize && !headerSound)) std::abort();
+  // A header that fails is refused for the first check it fails.
+  if (size >= kHeaderAreaSize && !headerSound && checked.fault.key != FileHeaderFault(data)) std::abort();
 
   ProfileRecord fromFile, fromBytes;
   const Validation loaded = LoadProfileFile(FilePath(), fromFile);
   const int bytesLoaded = LoadProfileBytes(data, size, fromBytes);
   if ((loaded.result == kFileValid) != (headerSound && bytesLoaded == 1)) std::abort();
-  if (loaded.result != kFileValid && loaded.reason.empty()) std::abort();
+  if (loaded.result != kFileValid && loaded.fault.key.empty()) std::abort();
   if (loaded.result == kFileValid) {
     if (std::memcmp(fromFile.header.get(), fromBytes.header.get(), kHeaderAreaSize) != 0 ||
         fromFile.macros.size() != fromBytes.macros.size() || fromFile.strings != fromBytes.strings) {

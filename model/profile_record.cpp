@@ -64,16 +64,16 @@ void FillFileHeader(HeaderArea& area, uint16_t macroCount, uint32_t stringBytes,
 const char* FileHeaderFault(const uint8_t* bytes) {
   FileHeader h;
   std::memcpy(&h, bytes, sizeof h);  // the file's bytes need no alignment
-  if (h.magic != kFileMarker) return "bad file marker";
-  if (h.headerLength != sizeof(FileHeader)) return "bad header length";
-  if (h.version != kFileVersion) return "bad version";
-  if (h.one != 1) return "bad header field at offset 6";
-  if (h.totalLength < kHeaderAreaSize) return "total length below 32832";
-  if (h.entryCount != kEntryCount) return "bad key entry count";
-  if (h.macroCount > kMaxMacros) return "more than 100 macros";
-  if (h.flag > 1) return "bad flag";
-  if (h.totalLength != FileTotalLength(h.macroCount, h.stringBytes)) return "total length does not match";
-  if (h.checksum != FileHeaderChecksum(h)) return "bad checksum";
+  if (h.magic != kFileMarker) return "PROFILE_FILE_BAD_MARKER";
+  if (h.headerLength != sizeof(FileHeader)) return "PROFILE_FILE_BAD_HEADER_LENGTH";
+  if (h.version != kFileVersion) return "PROFILE_FILE_BAD_VERSION";
+  if (h.one != 1) return "PROFILE_FILE_BAD_FIELD_6";
+  if (h.totalLength < kHeaderAreaSize) return "PROFILE_FILE_TOTAL_TOO_SMALL";
+  if (h.entryCount != kEntryCount) return "PROFILE_FILE_BAD_ENTRY_COUNT";
+  if (h.macroCount > kMaxMacros) return "PROFILE_FILE_TOO_MANY_MACROS";
+  if (h.flag > 1) return "PROFILE_FILE_BAD_FLAG";
+  if (h.totalLength != FileTotalLength(h.macroCount, h.stringBytes)) return "PROFILE_FILE_TOTAL_MISMATCH";
+  if (h.checksum != FileHeaderChecksum(h)) return "PROFILE_FILE_BAD_CHECKSUM";
   return nullptr;
 }
 

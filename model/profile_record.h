@@ -143,9 +143,10 @@ void FreeRecord(ProfileRecord& record);
 int MacroPositionById(const std::vector<MacroRecord>& macros, uint32_t id);
 
 // The file header is written and checked here alone. FillFileHeader sets its
-// fixed fields, the counts, the flag and the checksum; FileHeaderFault names the
-// first check that a header's 32 bytes, as read from a file, fail (in the order
-// the checks are made), or gives null when every check passes.
+// fixed fields, the counts, the flag and the checksum; FileHeaderFault gives the
+// language key ("PROFILE_FILE_...") of the first check that a header's 32 bytes,
+// as read from a file, fail (in the order the checks are made), or null when
+// every check passes.
 void FillFileHeader(HeaderArea& area, uint16_t macroCount, uint32_t stringBytes, uint8_t flag);
 const char* FileHeaderFault(const uint8_t* bytes);
 

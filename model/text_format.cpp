@@ -64,14 +64,20 @@ std::u16string FormatNumber(const std::u16string& format, long long value) {
 }
 
 std::u16string FormatText(const std::u16string& format, const std::u16string& text) {
+  return FormatTexts(format, {text});
+}
+
+std::u16string FormatTexts(const std::u16string& format, const std::vector<std::u16string>& texts) {
   std::u16string out;
   size_t pos = 0;
+  size_t used = 0;
   Conversion c;
   while (NextConversion(format, pos, out, c)) {
-    if (c.type != 's' && c.type != 'S') { out += format.substr(c.begin, c.end - c.begin); continue; }
-    out += text;
-    CopyRest(format, pos, out);
-    return out;
+    if ((c.type == 's' || c.type == 'S') && used < texts.size()) {
+      out += texts[used++];
+    } else {
+      out += format.substr(c.begin, c.end - c.begin);
+    }
   }
   return out;
 }

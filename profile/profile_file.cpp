@@ -57,32 +57,30 @@ class MemorySource final : public ByteSource {
   size_t left_;
 };
 
-// Opens a profile file and reads its file header; the result and reason as the
+// Opens a profile file and reads its file header; the result and fault as the
 // validator gives them. Nothing beyond the header is read.
 Validation OpenProfileFile(const std::string& path, std::ifstream& in, uint64_t& size, FileHeader& header) {
-  if (!FileExists(path)) return {kFileInvalid, "file not found"};
+  if (!FileExists(path)) return {kFileInvalid, {"PROFILE_FILE_NOT_FOUND"}};
   in.open(fs::u8path(path), std::ios::binary);
-  if (!in) return {kFileUnreadable, "cannot be opened"};
+  if (!in) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_OPEN"}};
   std::error_code error;
   size = fs::file_size(fs::u8path(path), error);
-  if (error || size > std::numeric_limits<uint32_t>::max() || size < kHeaderAreaSize) {
-    return {kFileInvalid, "shorter than 32832 bytes or longer than 4 GiB"};
-  }
-  if (!FileSource(in).Read(&header, kFileHeaderBytes)) return {kFileUnreadable, "cannot be read"};
-  if (const char* fault = FileHeaderFault(reinterpret_cast<const uint8_t*>(&header))) {
-    return {kFileInvalid, fault, true};
-  }
+  if (error) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_READ"}};
+  if (size > std::numeric_limits<uint32_t>::max()) return {kFileInvalid, {"PROFILE_FILE_TOO_LARGE"}};
+  if (size < kHeaderAreaSize) return {kFileInvalid, {"PROFILE_FILE_TOO_SHORT"}};
+  if (!FileSource(in).Read(&header, kFileHeaderBytes)) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_READ"}};
+  if (const char* fault = FileHeaderFault(reinterpret_cast<const uint8_t*>(&header))) return {kFileInvalid, {fault}};
   return {kFileValid, {}};
 }
 
 // The first entry the keyboard would get another key or macro for than the
-// file names, as a reason; empty when there is none.
-std::string OversizedEntry(const HeaderArea& area) {
+// file names (profile counted from 1, as the user counts them); no fault when
+// there is none.
+FileFault OversizedEntry(const HeaderArea& area) {
   for (int i = 0; i < kProfileCount * kEntriesPerBlock; ++i) {
     const KeyEntry& e = area.entries[i];
     if ((e.kind == kKindSingleKey || e.kind == kKindMacro) && e.value > 0xFFFF) {
-      return "profile " + std::to_string(i / kEntriesPerBlock) + " slot " + std::to_string(i % kEntriesPerBlock) +
-             ": a key code or macro id above 0xFFFF (" + std::to_string(e.value) + ")";
+      return {"PROFILE_FILE_VALUE_TOO_LARGE", {i / kEntriesPerBlock + 1, i % kEntriesPerBlock, e.value}};
     }
   }
   return {};
@@ -104,9 +102,9 @@ bool TextAt(const uint8_t* block, size_t blockBytes, size_t offset, std::u16stri
 // `header`: the key-table header and key blocks, the macro records straight
 // into the record's table, then the string block.
 int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<HeaderArea> header,
-                        ProfileRecord& record, std::string& reason) {
+                        ProfileRecord& record, FileFault& fault) {
   if (size < kHeaderAreaSize) {
-    reason = "shorter than 32832 bytes";
+    fault = {"PROFILE_FILE_TOO_SHORT"};
     return 0;
   }
   try {
@@ -114,20 +112,20 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
     loaded.header = std::move(header);
     if (!source.Read(reinterpret_cast<uint8_t*>(loaded.header.get()) + kFileHeaderBytes,
                      kHeaderAreaSize - kFileHeaderBytes)) {
-      reason = "cannot be read";
+      fault = {"PROFILE_FILE_CANNOT_READ"};
       return 0;
     }
-    reason = OversizedEntry(*loaded.header);
-    if (!reason.empty()) return 0;
+    fault = OversizedEntry(*loaded.header);
+    if (!fault.key.empty()) return 0;
     const size_t macroCount = loaded.header->file.macroCount;
     const uint64_t macroBytes = uint64_t{macroCount} * kMacroRecordSize;
     if (size - kHeaderAreaSize < macroBytes) {
-      reason = "cut short inside its macro records";
+      fault = {"PROFILE_FILE_CUT_IN_MACROS"};
       return 0;
     }
     loaded.macros.resize(macroCount);
     if (!source.Read(loaded.macros.data(), static_cast<size_t>(macroBytes))) {
-      reason = "cannot be read";
+      fault = {"PROFILE_FILE_CANNOT_READ"};
       return 0;
     }
     // Validation does not look inside macro records; the record never holds more
@@ -139,7 +137,7 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
     std::vector<uint8_t> block(static_cast<size_t>(
         std::min<uint64_t>(loaded.header->file.stringBytes, size - kHeaderAreaSize - macroBytes)));
     if (!source.Read(block.data(), block.size())) {
-      reason = "cannot be read";
+      fault = {"PROFILE_FILE_CANNOT_READ"};
       return 0;
     }
     loaded.strings.assign(kEntryCount, std::nullopt);
@@ -152,7 +150,7 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
     record = std::move(loaded);
     return 1;
   } catch (const std::bad_alloc&) {
-    reason = "out of memory";
+    fault = {"PROFILE_FILE_NO_MEMORY"};
     return 0;
   }
 }
@@ -201,18 +199,14 @@ Validation CheckProfileFile(const std::string& path) {
   return OpenProfileFile(path, in, size, header);
 }
 
-void ShowProfileFormatError(const std::string& path, const TextSource& texts, StoreUi& ui) {
-  ui.ShowMessage("PROFILE_FORMAT_ERROR", FormatText(texts.Text("PROFILE_FORMAT_ERROR"), Utf16FromUtf8(path)));
+std::u16string FaultText(const FileFault& fault, const TextSource& texts) {
+  std::u16string text = texts.Text(fault.key);
+  for (const long long number : fault.numbers) text = FormatNumber(text, number);
+  return text;
 }
 
-int ValidateProfileFile(const std::string& path, const TextSource& texts, StoreUi& ui) {
-  const Validation validation = CheckProfileFile(path);
-  if (validation.badHeader) ShowProfileFormatError(path, texts, ui);
-  return validation.result;
-}
-
-int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, std::string* reason) {
-  std::string why = "shorter than 32832 bytes";
+int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, FileFault* fault) {
+  FileFault why{"PROFILE_FILE_TOO_SHORT"};
   int loaded = 0;
   try {
     auto header = std::make_unique<HeaderArea>();
@@ -221,9 +215,9 @@ int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, s
       loaded = LoadAfterFileHeader(source, size, std::move(header), record, why);
     }
   } catch (const std::bad_alloc&) {
-    why = "out of memory";
+    why = {"PROFILE_FILE_NO_MEMORY"};
   }
-  if (reason) *reason = why;
+  if (fault) *fault = why;
   return loaded;
 }
 
@@ -232,14 +226,14 @@ Validation LoadProfileFile(const std::string& path, ProfileRecord& record) {
   try {
     header = std::make_unique<HeaderArea>();
   } catch (const std::bad_alloc&) {
-    return {kFileNoMemory, "out of memory"};
+    return {kFileNoMemory, {"PROFILE_FILE_NO_MEMORY"}};
   }
   std::ifstream in;
   uint64_t size = 0;
   Validation validation = OpenProfileFile(path, in, size, header->file);
   if (validation.result != kFileValid) return validation;
   FileSource rest(in);
-  if (LoadAfterFileHeader(rest, size, std::move(header), record, validation.reason) != 1) {
+  if (LoadAfterFileHeader(rest, size, std::move(header), record, validation.fault) != 1) {
     validation.result = kFileInvalid;
   }
   return validation;

@@ -52,8 +52,6 @@ bool ProfileStore::Export(const std::string& path) {
   return WriteProfileFile(state_.record, path);
 }
 
-int ProfileStore::Validate(const std::string& path) { return ValidateProfileFile(path, texts_, ui_); }
-
 void ProfileStore::LoadOrDefault(const std::string& path) {
   FreeRecord(state_.record);
   if (path.empty() || LoadProfileFile(path, state_.record).result != kFileValid) BuildDefaultRecord(state_.record);
@@ -112,13 +110,26 @@ ProfileStore::ImportResult ProfileStore::Import(const std::string& path, ApplyOu
   // still not load (its length fields promise more than it holds): the user's
   // record is replaced only by a loaded one.
   ProfileRecord loaded;
-  const Validation read = LoadProfileFile(path, loaded);
-  if (read.badHeader) ShowProfileFormatError(path, texts_, ui_);
-  if (read.result != kFileValid) return kImportRefused;
-  return ImportRecord(std::move(loaded), outcome);
+  Validation read = LoadProfileFile(path, loaded);
+  const ImportResult result =
+      read.result == kFileValid ? ImportRecord(std::move(loaded), outcome, &read.fault) : kImportRefused;
+  if (result == kImportRefused) {
+    ui_.ShowMessage("MAIN_PROMPT_INPORT", FormatTexts(texts_.Text("MAIN_PROMPT_INPORT"),
+                                                      {Utf16FromUtf8(path), FaultText(read.fault, texts_)}));
+  }
+  return result;
 }
 
-ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome) {
+ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome,
+                                                      FileFault* refusal) {
+  // Refused as the upload would refuse it, but before the record, the cache or
+  // the keyboard changes.
+  const MacroAreaSizes sizes = ComputeMacroAreaSizes(loaded.macros);
+  const uint32_t capacity = state_.mirror.macroCapacity;
+  if (CheckMacroFit(sizes, capacity).fit == MacroFit::kRefuse) {
+    if (refusal) *refusal = {"PROFILE_FILE_MACROS_TOO_LARGE", {sizes.withoutNames, capacity}};
+    return kImportRefused;
+  }
   Lock lock(state_.profileLock);
   FreeRecord(state_.record);
   state_.record = std::move(loaded);

@@ -12,6 +12,7 @@
 #include "profile/store_ui.h"
 
 namespace tavrel {
+struct FileFault;
 
 // What Apply (or a restore) did, so the user can be told what failed.
 struct ApplyOutcome {
@@ -48,7 +49,6 @@ class ProfileStore {
   bool KeepsCache() const { return !baseFolder_.empty(); }
   // Writes the record to a profile file (export); true on success.
   bool Export(const std::string& path);
-  int Validate(const std::string& path);
 
   // The record takes what the keyboard holds, and so does the cache file when
   // the whole keyboard was read; without a readable key table the record is
@@ -57,15 +57,18 @@ class ProfileStore {
   // key view is refreshed.
   void ReloadFromKeyboard(bool quiet);
 
-  // Restore: validate, load into a new record, then replace the record with it,
-  // save to cache, upload all profiles and refresh. kImportRefused leaves the
-  // record as it was; kImportNotApplied loaded the file but the save or the
-  // upload failed (`outcome` says which), so the record differs from the
+  // Restore: validate, load into a new record, check that its macros fit the
+  // keyboard, then replace the record with it, save to cache, upload all
+  // profiles and refresh. kImportRefused leaves the record, the cache and the
+  // keyboard as they were and tells the user why, in one message
+  // ("MAIN_PROMPT_INPORT"); kImportNotApplied loaded the file but the save or
+  // the upload failed (`outcome` says which), so the record differs from the
   // keyboard and the window stays modified.
   enum ImportResult { kImportDone = 1, kImportRefused = 0, kImportNotApplied = -1 };
   ImportResult Import(const std::string& path, ApplyOutcome* outcome = nullptr);
-  // The same from a record already loaded: kImportDone or kImportNotApplied.
-  ImportResult ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome = nullptr);
+  // The same from a record already loaded, without a message: a refusal (the
+  // macros do not fit) gives its fault in `refusal`.
+  ImportResult ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome = nullptr, FileFault* refusal = nullptr);
   // Save to cache and upload the active profile with the macros.
   ApplyOutcome Apply();
   // Uploads and shows the upload's message, if any.

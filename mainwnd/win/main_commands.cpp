@@ -264,19 +264,15 @@ void CMainCommands::Restore() {
   if (const auto path = ChooseFileToRestore(window_)) RestoreFile(*path);
 }
 
-void CMainCommands::RestoreFile(const std::wstring& path) {
+bool CMainCommands::RestoreFile(const std::wstring& path) {
   ApplyOutcome outcome;
-  switch (store_.Import(Utf8FromUtf16(ToU16(path)), &outcome)) {
-    case ProfileStore::kImportRefused:
-      AppMessageBox(window_, LoadText("MAIN_PROMPT_INPORT"), MB_OK, BoxCaption::kAppTitle);
-      break;
-    case ProfileStore::kImportNotApplied:
-      AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)),
-                    MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
-      break;
-    case ProfileStore::kImportDone:
-      break;
+  const ProfileStore::ImportResult result = store_.Import(Utf8FromUtf16(ToU16(path)), &outcome);
+  // The store says why it refused a file; what failed once it took one is said here.
+  if (result == ProfileStore::kImportNotApplied) {
+    AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)), MB_OK | MB_ICONWARNING,
+                  BoxCaption::kAppTitle);
   }
+  return result == ProfileStore::kImportDone;
 }
 
 void CMainCommands::Backup() {

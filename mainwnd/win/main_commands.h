@@ -68,8 +68,8 @@ class CMainCommands {
   void RefreshProfileCaption();
   void Help();
   // Restores a profile file into the record and the keyboard, telling the
-  // user what failed.
-  void RestoreFile(const std::wstring& path);
+  // user what failed; true when the keyboard took it.
+  bool RestoreFile(const std::wstring& path);
 
   void ShowAbout();
   void CloseAbout();

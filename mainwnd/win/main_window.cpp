@@ -124,7 +124,7 @@ BOOL CTavrelDlg::OnInitDialog() {
   view_->SetLightingPanel(lighting_.get());
   commands_->SetLightingPanel(lighting_.get());
   profileDialog_ = std::make_unique<CTavrel_DlgProfile>(
-      m_hWnd, *store_, *this, [this](const std::wstring& path) { commands_->RestoreFile(path); });
+      m_hWnd, *store_, *this, [this](const std::wstring& path) { return commands_->RestoreFile(path); });
   CreateProfileFolder();
 
   SetWindowMarkerAndStyles();

@@ -171,10 +171,12 @@ void CTavrel_DlgProfile::RemoveSelected() {
   EnableApply(true);
 }
 
-void CTavrel_DlgProfile::Apply() {
+bool CTavrel_DlgProfile::Apply() {
   const ProfileApplyPlan plan = rows_->PlanApply();
   RecordProfileList(settings_, plan.recordedPaths);
-  if (!plan.fileToRestore.empty()) restore_(ToWide(plan.fileToRestore));
+  // The user was told why; the rows, the check mark and Apply stay as they
+  // left them, to uncheck the file or try again.
+  if (!plan.fileToRestore.empty() && !restore_(ToWide(plan.fileToRestore))) return false;
   store_.SetActiveProfile(plan.activeProfile);
   // Not quiet: the main window becomes unmodified, as it now shows the keyboard.
   store_.ReloadFromKeyboard(false);
@@ -183,11 +185,11 @@ void CTavrel_DlgProfile::Apply() {
   // went into the keyboard's profiles, so its row gives the mark back.
   CheckOnly(ProfileRows::RowOfProfile(store_.GetActiveProfile()));
   EnableApply(false);
+  return true;
 }
 
 void CTavrel_DlgProfile::OnOK() {
-  Apply();
-  Close(IDOK);
+  if (Apply()) Close(IDOK);
 }
 
 void CTavrel_DlgProfile::OnCancel() { Close(IDCANCEL); }

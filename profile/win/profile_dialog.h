@@ -25,8 +25,9 @@ class StoreUi;
 class CTavrel_DlgProfile : public CBaseDialog {
  public:
   // Restores a profile file into the record and the keyboard as the main
-  // window's Restore does, telling the user what failed.
-  using FileRestorer = std::function<void(const std::wstring& path)>;
+  // window's Restore does, telling the user what failed; true when the
+  // keyboard took it.
+  using FileRestorer = std::function<bool(const std::wstring& path)>;
 
   // `window` is the main window's side of the profile store (its modified
   // flag and its profile-name caption).
@@ -60,7 +61,8 @@ class CTavrel_DlgProfile : public CBaseDialog {
   void AddExisting();
   void AddRow(const std::wstring& path);
   void RemoveSelected();
-  void Apply();
+  // False when a checked file was not restored: nothing else was done then.
+  bool Apply();
   void Close(INT_PTR result);
   void OnCheckChanged(int row, bool checked);
   // Moves the check mark to `row` (-1: none) without counting as a change.

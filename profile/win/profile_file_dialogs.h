@@ -9,6 +9,8 @@
 
 namespace tavrel {
 
+// Restore's and Backup's dialogs open in the folder of the file last restored
+// or backed up (remembered in the settings), at first in the user's Documents.
 // The file the user chose to restore from; nothing when cancelled.
 std::optional<std::wstring> ChooseFileToRestore(HWND owner);
 // The file the user chose to back up to (an existing one only after the

@@ -81,6 +81,10 @@ void WriteRecordDelayOption(int recordDelays) {
   WriteProfilesEntry(RecordDelayEntry(), std::to_wstring(recordDelays));
 }
 
+std::wstring ReadBackupFolder() { return ReadProfilesEntry(L"BackupFolder", L""); }
+
+void WriteBackupFolder(const std::wstring& folder) { WriteProfilesEntry(L"BackupFolder", folder); }
+
 void ApplicationProfileWriter::WriteString(std::string_view section, const std::string& name,
                                            const std::u16string& value) {
   if (CApplication* app = CApplication::Get()) {

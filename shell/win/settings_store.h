@@ -32,6 +32,10 @@ void WriteFlip(int flip);  // values above 1 are stored as 0
 // language's "MACRO_ACTION_RECORD_DELAY" text.
 int ReadRecordDelayOption();  // missing reads as 0
 void WriteRecordDelayOption(int recordDelays);
+// "BackupFolder": the folder of the profile file last restored or backed up;
+// empty before the first.
+std::wstring ReadBackupFolder();
+void WriteBackupFolder(const std::wstring& folder);
 // Where the profile list goes: a section of the application profile.
 class ApplicationProfileWriter final : public SettingsWriter {
  public:

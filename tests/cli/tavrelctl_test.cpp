@@ -107,9 +107,9 @@ TEST_F(TavrelctlTest, ValidatePrintsTheResultAndTheReason) {
   WriteBytes(folder.File("many.tvp"), many);
   struct Case { std::string file; std::string line; int status; } cases[] = {
       {"good.tvp", "1", 0},
-      {"short.tvp", "0 shorter than 32832 bytes or longer than 4 GiB", 1},
-      {"many.tvp", "0 more than 100 macros", 1},
-      {"absent.tvp", "0 file not found", 1},
+      {"short.tvp", "0 the file is shorter than 32832 bytes, the least a profile file holds", 1},
+      {"many.tvp", "0 the file holds more than 100 macros", 1},
+      {"absent.tvp", "0 the file does not exist", 1},
   };
   for (const Case& c : cases) {
     const CtlRun run = Ctl("validate " + Quoted(c.file));
@@ -291,10 +291,10 @@ TEST_F(TavrelctlTest, FailuresSayOneLineAndChangeNothing) {
     EXPECT_EQ(run.status, c.status) << c.args;
     EXPECT_EQ(Lines(run.err).size(), 1u) << c.args << "\n" << run.err;
   }
-  // The refusal says why: the upload failed, with the size check's own message.
-  const std::string refusal = Ctl(cases[0].args).err;
-  EXPECT_NE(refusal.find("the upload failed: "), std::string::npos) << refusal;
-  EXPECT_GT(refusal.size(), std::string("tavrelctl: the upload failed: \n").size()) << refusal;
+  // The refusal names the file and says why, as the window does: the one macro
+  // needs 16 + 2 + 4 + 2 x 4 bytes without its name.
+  EXPECT_EQ(Ctl(cases[0].args).err,
+            "tavrelctl: " + fixture + ": the file's macros need 30 bytes, but the keyboard's macro memory holds 0\n");
   EXPECT_EQ(Ctl(Keyboard() + "read keymap 0").out, before);
   EXPECT_EQ(Ctl("validate \"" + fixture + "\"").status, 0);  // a state path never overwrites the file
 }

@@ -24,6 +24,9 @@ TEST(TextFormat, TextConversion) {
   EXPECT_EQ(FormatText(u"Cannot open %s.", u"C:\\a.tvp"), u"Cannot open C:\\a.tvp.");
   EXPECT_EQ(FormatText(u"%ls!", u"x"), u"x!");
   EXPECT_EQ(FormatText(u"50%% of %s", u"all"), u"50% of all");
+  // Several texts go in one pass: a "%" inside one is not read as a conversion.
+  EXPECT_EQ(FormatTexts(u"%s failed: %s.", {u"C:\\100%s%%.tvp", u"why"}), u"C:\\100%s%%.tvp failed: why.");
+  EXPECT_EQ(FormatTexts(u"%s, %d, %s", {u"a"}), u"a, %d, %s");
 }
 
 TEST(TextFormat, Utf8RoundTrip) {

@@ -6,15 +6,12 @@
 
 #include "model/little_endian.h"
 #include "profile/profile_paths.h"
-#include "store_doubles.h"
 #include "temp_folder.h"
 
 namespace tavrel {
 namespace {
 
-using testing::FakeTexts;
 using testing::ReadBytes;
-using testing::RecordingUi;
 using testing::TempFolder;
 using testing::WriteBytes;
 
@@ -171,33 +168,24 @@ class ValidateTest : public ::testing::Test {
     ASSERT_TRUE(WriteProfileFile(record, path));
     good = ReadBytes(path);
   }
-  int Validate(const std::vector<uint8_t>& bytes) {
+  int Validate(const std::vector<uint8_t>& bytes) { return Check(bytes).result; }
+  Validation Check(const std::vector<uint8_t>& bytes) {
     WriteBytes(path, bytes);
-    return ValidateProfileFile(path, texts, ui);
+    return CheckProfileFile(path);
   }
   TempFolder folder;
   std::string path = folder.File("v.tvp");
   std::vector<uint8_t> good;
-  FakeTexts texts;
-  RecordingUi ui;
 };
 
 TEST_F(ValidateTest, LengthAndPresence) {
   EXPECT_EQ(Validate(good), 1);
-  EXPECT_EQ(Validate(std::vector<uint8_t>(good.begin(), good.end() - 1)), 0);
-  EXPECT_TRUE(ui.messages.empty());  // too short: no message
-  EXPECT_EQ(ValidateProfileFile(folder.File("absent.tvp"), texts, ui), 0);
-  EXPECT_TRUE(ui.messages.empty());
-}
-
-TEST_F(ValidateTest, HeaderFaultShowsTheFormatMessageWithThePath) {
-  std::vector<uint8_t> bytes = good;
-  bytes[14] = 101;  // N = 101, with matching total and checksum
-  WriteU32(&bytes[8], 32832 + 101 * 16512);
-  FixChecksum(bytes);
-  EXPECT_EQ(Validate(bytes), 0);
-  ASSERT_EQ(ui.messages, std::vector<std::string>{"PROFILE_FORMAT_ERROR"});
-  EXPECT_EQ(ui.texts[0], u"Not a profile: " + Utf16FromUtf8(path));
+  const Validation shorter = Check(std::vector<uint8_t>(good.begin(), good.end() - 1));
+  EXPECT_EQ(shorter.result, 0);
+  EXPECT_EQ(shorter.fault.key, "PROFILE_FILE_TOO_SHORT");
+  const Validation absent = CheckProfileFile(folder.File("absent.tvp"));
+  EXPECT_EQ(absent.result, 0);
+  EXPECT_EQ(absent.fault.key, "PROFILE_FILE_NOT_FOUND");
 }
 
 TEST_F(ValidateTest, EveryHeaderByteIsCovered) {
@@ -224,13 +212,23 @@ TEST_F(ValidateTest, FlagTrailingBytesAndKeyTableHeader) {
   }
 }
 
-TEST_F(ValidateTest, ReasonNamesTheFirstFailingCheck) {
-  std::vector<uint8_t> bytes = good;
-  bytes[31] ^= 0xFF;
-  WriteBytes(path, bytes);
-  const Validation validation = CheckProfileFile(path);
-  EXPECT_EQ(validation.result, 0);
-  EXPECT_EQ(validation.reason, "bad checksum");
+TEST_F(ValidateTest, TheFaultNamesTheFirstFailingCheck) {
+  struct Case { const char* key; void (*change)(std::vector<uint8_t>&); } cases[] = {
+      {"PROFILE_FILE_BAD_MARKER", [](std::vector<uint8_t>& b) { b[0] = 'x'; }},
+      {"PROFILE_FILE_TOO_MANY_MACROS", [](std::vector<uint8_t>& b) {
+         b[14] = 101;  // N = 101, with matching total and checksum
+         WriteU32(&b[8], 32832 + 101 * 16512);
+         FixChecksum(b);
+       }},
+      {"PROFILE_FILE_BAD_CHECKSUM", [](std::vector<uint8_t>& b) { b[31] ^= 0xFF; }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = good;
+    c.change(bytes);
+    const Validation validation = Check(bytes);
+    EXPECT_EQ(validation.result, 0) << c.key;
+    EXPECT_EQ(validation.fault.key, c.key);
+  }
 }
 
 // Files that validate can still point outside what they hold; the loader reads

@@ -430,21 +430,46 @@ TEST_F(StoreTest, ImportValidatesLoadsSavesAndUploadsEverything) {
   EXPECT_TRUE(keyboard.log.empty());
 }
 
-// A file can pass the check while its header promises macros it does not hold.
-TEST_F(StoreTest, ImportOfAFileThatCannotBeLoadedKeepsTheRecord) {
-  ProfileRecord file = DefaultRecord();
-  FillFileHeader(*file.header, 1, 0, file.header->file.flag);
-  const std::string path = folder.File("short.tvp");
-  WriteBytes(path, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(file.header.get()),
-                                        reinterpret_cast<const uint8_t*>(file.header.get()) + kHeaderAreaSize));
-  ASSERT_EQ(store.Validate(path), 1);
-  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;  // the user's own assignment
-  ui.modified = true;
+// A refused restore tells the user why in one message, and the record, the
+// cache and the keyboard stay as they were.
+TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
+  // A header that passes the check but promises a macro the file does not hold.
+  ProfileRecord cut = DefaultRecord();
+  FillFileHeader(*cut.header, 1, 0, cut.header->file.flag);
+  WriteBytes(folder.File("cut.tvp"), std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(cut.header.get()),
+                                                          reinterpret_cast<const uint8_t*>(cut.header.get()) +
+                                                              kHeaderAreaSize));
+  ASSERT_EQ(CheckProfileFile(folder.File("cut.tvp")).result, kFileValid);
+  WriteBytes(folder.File("junk.tvp"), std::vector<uint8_t>(40000, 'x'));
+  // A sound file whose macros need 16 + 100 x (2 + 4 + 40 x 4) bytes even without
+  // their names, where the keyboard holds 3,200.
+  ProfileRecord large = DefaultRecord();
+  for (uint16_t id = 1; id <= 100; ++id) large.macros.push_back(NamedMacro(u"m", id, std::vector<MacroAction>(40)));
+  ASSERT_TRUE(WriteProfileFile(large, folder.File("large.tvp")));
 
-  EXPECT_EQ(store.Import(path), ProfileStore::kImportRefused);
-  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled);
-  EXPECT_TRUE(keyboard.log.empty());
-  EXPECT_TRUE(ui.modified);
+  EnsureProfileFolder(folder.Path());
+  const std::vector<uint8_t> cache = {1, 2, 3};
+  WriteBytes(store.CachePath(), cache);
+  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;  // the user's own assignment
+  struct Case { std::string file; std::u16string why; } cases[] = {
+      {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},
+      {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
+      {"absent.tvp", u"PROFILE_FILE_NOT_FOUND"},
+      {"large.tvp", u"macros need 16616 of 3200"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = folder.File(c.file);
+    ui = RecordingUi{};
+    ui.modified = true;
+    EXPECT_EQ(store.Import(path), ProfileStore::kImportRefused) << c.file;
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"MAIN_PROMPT_INPORT"}) << c.file;
+    EXPECT_EQ(ui.texts, std::vector<std::u16string>{Utf16FromUtf8(path) + u" refused: " + c.why}) << c.file;
+    EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled) << c.file;
+    EXPECT_TRUE(state.record.macros.empty()) << c.file;
+    EXPECT_EQ(ReadBytes(store.CachePath()), cache) << c.file;
+    EXPECT_TRUE(keyboard.log.empty()) << c.file;
+    EXPECT_TRUE(ui.modified) << c.file;
+  }
 }
 
 // Key codes and macro ids are 16-bit: a file with a larger value was not written
@@ -465,7 +490,11 @@ TEST_F(StoreTest, ImportRefusesKeyCodesAndMacroIdsAbove16Bits) {
     EXPECT_TRUE(keyboard.log.empty()) << c.what;
     const std::vector<uint8_t> bytes = ReadBytes(path);
     ProfileRecord loaded;
-    EXPECT_EQ(LoadProfileBytes(bytes.data(), bytes.size(), loaded), 0) << c.what;
+    FileFault fault;
+    EXPECT_EQ(LoadProfileBytes(bytes.data(), bytes.size(), loaded, &fault), 0) << c.what;
+    // Named as the user counts profiles, with the slot and the value.
+    EXPECT_EQ(fault.key, "PROFILE_FILE_VALUE_TOO_LARGE") << c.what;
+    EXPECT_EQ(fault.numbers, (std::vector<long long>{1, 0x30, c.entry.value})) << c.what;
   }
   // Kinds whose value is no key code or id keep their full value.
   ProfileRecord file = DefaultRecord();

@@ -20,7 +20,8 @@ class FakeTexts : public TextSource {
  public:
   std::u16string Text(std::string_view key) const override {
     if (key == "MACRO_NEW_PREFIX") return u"Macro ";
-    if (key == "PROFILE_FORMAT_ERROR") return u"Not a profile: %s";
+    if (key == "MAIN_PROMPT_INPORT") return u"%s refused: %s";
+    if (key == "PROFILE_FILE_MACROS_TOO_LARGE") return u"macros need %d of %d";
     if (key == "MAIN_APPLY_CACHE_FAILED") return u"MAIN_APPLY_CACHE_FAILED%s";
     if (key == "MAIN_APPLY_KEYBOARD_ERROR") return u"MAIN_APPLY_KEYBOARD_ERROR%d";
     if (key == "MAIN_APPLY_VERIFY_UNREADABLE") return u"MAIN_APPLY_VERIFY_UNREADABLE%d";

@@ -24,7 +24,7 @@ namespace {
 constexpr int kApply = 1006, kReset = 1138, kHelp = 1122, kLogo = 1121, kWeb1 = 1209, kWeb2 = 1210;
 constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075, kReportRate1 = 1147, kReportRate3 = 1169;
 constexpr size_t kReportRateByte = 15;  // of profile 1's lighting record
-constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777;
+constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777, kTrayExit = 32774;
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
 
 std::vector<uint8_t> FileBytes(const std::wstring& path) {
@@ -63,17 +63,6 @@ class CommandsTest : public testing::Test {
 
   bool WaitForKeyboard() {
     return WaitForUpload([&] { return driver_.WireLog(); });
-  }
-
-  // The texts of the message boxes shown, answering each with OK.
-  std::vector<std::wstring> DismissMessages() {
-    std::vector<std::wstring> texts;
-    while (HWND box = driver_.MessageBoxOf(*copy_, texts.empty() ? 15000 : 1000)) {
-      texts.push_back(MessageText(box));
-      PostMessageW(box, WM_COMMAND, IDOK, 0);
-      ProgramDriver::WaitVisible(box, false);
-    }
-    return texts;
   }
 
   bool ApplyEnabled() {
@@ -131,7 +120,9 @@ TEST_F(CommandsTest, RestoreUploadsInOrderAndBackupRestoresTheSameKeyboard) {
   EXPECT_EQ(KeyTablesWritten(), tables) << "the backup brings back the same key tables";
 }
 
-TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
+// One message says which file was refused and why; the record, the keyboard
+// and the Apply button stay as they were.
+TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
   const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
     EntryAt(r, 2, 0x1E).kind = kKindDisabled;
   });
@@ -141,12 +132,6 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   // Not a profile file at all.
   const std::wstring junk = folder_ + L"junk.tvp";
   std::ofstream(std::filesystem::path(junk), std::ios::binary) << std::string(40000, 'x');
-  Command(kRestore);
-  ChooseFile(junk);
-  std::vector<std::wstring> messages = DismissMessages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), LanguageText("MAIN_PROMPT_INPORT"));
-
   // A header that passes the check but promises a macro the file does not hold.
   ProfileRecord record;
   BuildDefaultRecord(record);
@@ -154,12 +139,20 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   const std::wstring cut = folder_ + L"cut.tvp";
   std::ofstream(std::filesystem::path(cut), std::ios::binary)
       .write(reinterpret_cast<const char*>(record.header.get()), kHeaderAreaSize);
-  Command(kRestore);
-  ChooseFile(cut);
-  messages = DismissMessages();
-  ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), LanguageText("MAIN_PROMPT_INPORT"));
+  // A sound file whose macros the keyboard cannot hold.
+  const std::wstring large = ProfileFile(L"large.tvp", GiveMacrosTooLargeForTheKeyboard);
+  struct Case { std::wstring path; std::wstring message; } cases[] = {
+      {junk, RestoreRefusedText(junk, "PROFILE_FILE_BAD_MARKER")},
+      {cut, RestoreRefusedText(cut, "PROFILE_FILE_CUT_IN_MACROS")},
+      {large, RestoreRefusedText(large, "PROFILE_FILE_MACROS_TOO_LARGE", {kTooLargeMacroBytes, kFactoryMacroCapacity})},
+  };
+  for (const Case& c : cases) {
+    Command(kRestore);
+    ChooseFile(c.path);
+    EXPECT_EQ(driver_.DismissMessages(*copy_), std::vector<std::wstring>{c.message});
+  }
   EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "the keyboard was left alone";
+  EXPECT_FALSE(ApplyEnabled()) << "nothing is pending";
 
   // The record is still the one restored before: its backup is that file again.
   const std::wstring backup = folder_ + L"after.tvp";
@@ -170,6 +163,79 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesAndKeepsTheRecord) {
   EXPECT_EQ(FileBytes(backup), FileBytes(changed));
 }
 
+// Points the user's Documents folder elsewhere while it lives.
+class DocumentsFolder {
+ public:
+  explicit DocumentsFolder(const std::wstring& folder) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    DWORD bytes = sizeof saved_;
+    had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
+                        &type_, saved_, &bytes) == ERROR_SUCCESS;
+    Set(REG_EXPAND_SZ, folder.c_str());
+  }
+  ~DocumentsFolder() {
+    if (had_) {
+      Set(type_, saved_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+    }
+  }
+
+ private:
+  static constexpr wchar_t kKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  static constexpr wchar_t kValue[] = L"Personal";
+  void Set(DWORD type, const wchar_t* folder) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, type, folder,
+                    static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
+  }
+  wchar_t saved_[MAX_PATH] = {};
+  DWORD type_ = REG_EXPAND_SZ;
+  bool had_ = false;
+};
+
+// A bare file name in Backup's or Restore's dialog is a file in the folder the
+// dialog opened in: the user's Documents at first, then where the last file went,
+// also after a restart.
+TEST_F(CommandsTest, BackupAndRestoreOpenInDocumentsThenInTheLastFolderUsed) {
+  const DocumentsFolder documents(folder_ + L"Documents\\");
+  const std::wstring elsewhere = folder_ + L"elsewhere\\";
+  CreateDirectoryW(elsewhere.c_str(), nullptr);
+  // What an earlier test chose is no user's last folder here.
+  RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\Tavrel_Quorel\\Tavrel\\PROFILES", L"BackupFolder");
+  // The file dialogs' own memory of the folders each program used is the
+  // system's to keep or not: the program keeps its own.
+  const auto forgetSystemMemory = [] {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\ComDlg32");
+  };
+  const auto exists = [](const std::wstring& path) {
+    return Poll([&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; });
+  };
+
+  forgetSystemMemory();
+  Command(kBackup);
+  ChooseFile(L"first.tvp");
+  EXPECT_TRUE(exists(folder_ + L"Documents\\first.tvp")) << "the first backup goes to Documents";
+  Command(kBackup);
+  ChooseFile(elsewhere + L"second.tvp");
+  ASSERT_TRUE(exists(elsewhere + L"second.tvp"));
+  forgetSystemMemory();
+  Command(kBackup);
+  ChooseFile(L"third.tvp");
+  EXPECT_TRUE(exists(elsewhere + L"third.tvp")) << "the next one goes where the last one went";
+
+  ProfileFile(L"elsewhere\\changed.tvp", [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
+  Command(kTrayExit);
+  ASSERT_EQ(copy_->Wait(15000), 0);
+  forgetSystemMemory();
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  driver_.Keyboard("log clear");
+  Restore(L"changed.tvp");
+  const std::vector<uint8_t> tables = KeyTablesWritten();
+  EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_)
+      << "after a restart Restore opens there too";
+}
+
 TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
   const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
     EntryAt(r, 0, 0x1E).kind = kKindDisabled;
@@ -177,7 +243,7 @@ TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
   driver_.Keyboard("fault refuse");
   Command(kRestore);
   ChooseFile(changed);
-  const std::vector<std::wstring> messages = DismissMessages();
+  const std::vector<std::wstring> messages = driver_.DismissMessages(*copy_);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back().rfind(LanguageText("MAIN_APPLY_FAILED"), 0), 0u) << "the user is told what failed";
   EXPECT_TRUE(ApplyEnabled()) << "the changes are still to be applied";

@@ -23,7 +23,7 @@ namespace {
 
 // Control and command ids of the main window and of the profile dialog.
 constexpr int kProfileName = 1005, kProfileButton1 = 1135, kProfileButton2 = 1136, kProfileButton3 = 1137;
-constexpr int kTrayExit = 32774;
+constexpr int kTrayExit = 32774, kMainApply = 1006;
 constexpr int kList = 1007, kAdd = 1010, kLoad = 1008, kDelete = 1011, kDialogApply = 1012;
 constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
@@ -236,6 +236,39 @@ TEST_F(ProfileDialogTest, ACheckedFileIsRestoredIntoTheKeyboard) {
   EXPECT_EQ(KeyboardActiveProfile(), 0) << "the keyboard keeps its profile";
   EXPECT_TRUE(list_->Checked(0)) << "the check mark shows the keyboard's profile again";
   EXPECT_FALSE(list_->Checked(3));
+}
+
+// A checked file the keyboard cannot hold is refused with one message; the
+// keyboard is not touched, and the dialog stays as the user left it, so they
+// can uncheck the file.
+TEST_F(ProfileDialogTest, ACheckedFileThatDoesNotFitChangesNothing) {
+  const std::vector<uint8_t> keyTables = driver_.KeyboardBytes("keymaps", 0, 3 * 512);
+  const std::vector<uint8_t> macros = driver_.KeyboardBytes("macros", 0, 256);
+  const std::wstring large = ProfileFile(L"large.tvp", GiveMacrosTooLargeForTheKeyboard);
+  OpenDialog();
+  ClickOpeningFileDialog(kLoad);
+  ChooseFile(large);
+  list_->Check(3, true);
+  ASSERT_TRUE(Poll([&] { return list_->Checked(3) && !list_->Checked(0); }));
+  driver_.Keyboard("log clear");
+
+  PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(kDialogApply, BN_CLICKED), 0);
+  EXPECT_EQ(driver_.DismissMessages(*copy_, {dialog_}),
+            std::vector<std::wstring>{RestoreRefusedText(large, "PROFILE_FILE_MACROS_TOO_LARGE",
+                                                         {kTooLargeMacroBytes, kFactoryMacroCapacity})});
+  EXPECT_TRUE(DialogApplyEnabled());
+  EXPECT_TRUE(list_->Checked(3)) << "the file keeps its check mark";
+  EXPECT_FALSE(list_->Checked(0));
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window_, kMainApply))) << "nothing is pending in the main window";
+  EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "the keyboard was not even read";
+  EXPECT_EQ(driver_.KeyboardBytes("keymaps", 0, 3 * 512), keyTables);
+  EXPECT_EQ(driver_.KeyboardBytes("macros", 0, 256), macros);
+
+  list_->Check(0, true);
+  ASSERT_TRUE(Poll([&] { return list_->Checked(0) && !list_->Checked(3); }));
+  Click(kDialogApply);
+  EXPECT_FALSE(DialogApplyEnabled()) << "with the file unchecked, Apply goes through";
+  EXPECT_EQ(KeyboardActiveProfile(), 0);
 }
 
 TEST_F(ProfileDialogTest, ItBlocksProfileSwitchesAndClosesWhenTheKeyboardGoes) {

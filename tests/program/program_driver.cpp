@@ -29,12 +29,14 @@ HWND PollForWindow(DWORD processId, DWORD timeoutMs, const std::function<bool(HW
   return nullptr;
 }
 
-HWND PollForVisible(DWORD processId, DWORD timeoutMs, const wchar_t* className) {
+// A visible window of the class other than the main window and those in `skip`.
+HWND PollForVisible(DWORD processId, DWORD timeoutMs, const wchar_t* className, const std::vector<HWND>& skip = {}) {
   return PollForWindow(processId, timeoutMs, [&](HWND window) {
     wchar_t name[32] = L"";
     GetClassNameW(window, name, 32);
     return wcscmp(name, className) == 0 && IsWindowVisible(window) &&
-           GetWindowLongPtrW(window, GWLP_USERDATA) != kMainMarker;
+           GetWindowLongPtrW(window, GWLP_USERDATA) != kMainMarker &&
+           std::find(skip.begin(), skip.end(), window) == skip.end();
   });
 }
 
@@ -176,6 +178,16 @@ HWND ProgramDriver::StartWithWindowOpen(Copy*& copy) {
 
 HWND ProgramDriver::MessageBoxOf(const Copy& copy, DWORD timeoutMs) const {
   return PollForVisible(copy.process.dwProcessId, timeoutMs, L"#32770");
+}
+
+std::vector<std::wstring> ProgramDriver::DismissMessages(const Copy& copy, const std::vector<HWND>& open) const {
+  std::vector<std::wstring> texts;
+  while (HWND box = PollForVisible(copy.process.dwProcessId, texts.empty() ? 15000 : 1000, L"#32770", open)) {
+    texts.push_back(MessageText(box));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    WaitVisible(box, false);
+  }
+  return texts;
 }
 
 HWND ProgramDriver::ClickForDialog(const Copy& copy, HWND window, int button, int markerId) const {

@@ -47,6 +47,10 @@ class ProgramDriver {
   static bool SendCommand(HWND window, int id, WORD notifyCode = BN_CLICKED);
   // A top-level dialog window (message box) of the copy, waiting up to timeoutMs.
   HWND MessageBoxOf(const Copy& copy, DWORD timeoutMs = 15000) const;
+  // The texts of the message boxes the copy shows one after another over its
+  // dialogs `open`, each answered with OK: the first is awaited up to 15 s,
+  // each further one up to 1 s.
+  std::vector<std::wstring> DismissMessages(const Copy& copy, const std::vector<HWND>& open = {}) const;
   // Clicks `button` of `window` and waits for the dialog it opens, known by
   // its control `markerId`, to settle; null when none opens.
   HWND ClickForDialog(const Copy& copy, HWND window, int button, int markerId) const;

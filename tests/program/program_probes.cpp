@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "model/text_format.h"
 #include "profile/profile_file.h"
 #include "program_driver.h"
+#include "shell/win/win32_text.h"
 
 namespace tavrel::test {
 
@@ -52,6 +54,12 @@ std::wstring LanguageText(const char* key) {
   const std::wstring file = ProgramDriver::BinFolder() + L"Lang0409.ini";
   GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, file.c_str());
   return text;
+}
+
+std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey, const std::vector<long long>& numbers) {
+  std::u16string why = ToU16(LanguageText(whyKey));
+  for (const long long number : numbers) why = FormatNumber(why, number);
+  return ToWide(FormatTexts(ToU16(LanguageText("MAIN_PROMPT_INPORT")), {ToU16(path), why}));
 }
 
 std::wstring MessageText(HWND box) {
@@ -157,6 +165,14 @@ bool LooksSelected(HWND button) {
   }
   Gdiplus::GdiplusShutdown(token);
   return distance[1] < distance[0];
+}
+
+void GiveMacrosTooLargeForTheKeyboard(ProfileRecord& record) {
+  record.macros.assign(100, MacroRecord{});
+  for (size_t i = 0; i < record.macros.size(); ++i) {
+    record.macros[i].id = static_cast<uint16_t>(i + 1);
+    record.macros[i].actionCount = 40;
+  }
 }
 
 std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name,

@@ -29,6 +29,10 @@ std::vector<uint8_t> SentCommands(const std::vector<Report>& reports);
 
 // A text of the English language file's TEXT section.
 std::wstring LanguageText(const char* key);
+// The one message of a refused restore: the file, and the text `whyKey` with
+// its numbers put in.
+std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey,
+                                const std::vector<long long>& numbers = {});
 // The text of a message box.
 std::wstring MessageText(HWND box);
 // The tooltip text of a button's tool, read from inside the program's process.
@@ -43,6 +47,11 @@ bool LooksSelected(HWND button);
 // growing (the upload's read-back is done too).
 bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWORD timeoutMs = 30000);
 std::string Utf8(const std::wstring& text);
+// Gives the record 100 macros of 40 actions: 16 + 100 x (2 + 4 + 40 x 4) =
+// 16,616 bytes of macro memory even without their names, where a factory-new
+// keyboard holds 8,192.
+void GiveMacrosTooLargeForTheKeyboard(ProfileRecord& record);
+constexpr long long kTooLargeMacroBytes = 16616, kFactoryMacroCapacity = 8192;
 // Writes folder + name as a profile file of the default record with `change`
 // made to it; its path.
 std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name,
