@@ -165,7 +165,8 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
   assign::Point at = assign::PlaceBesideKey({keyButton_.left, keyButton_.top, keyButton_.right, keyButton_.bottom},
                                             width, height, GetSystemMetrics(SM_CXSCREEN),
                                             GetSystemMetrics(SM_CYSCREEN), macroEditMode_);
-  MONITORINFO monitor{sizeof monitor};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
   if (GetMonitorInfoW(MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), &monitor)) {
     const RECT& work = monitor.rcWork;
     at = assign::KeepInside(at, width, height, {work.left, work.top, work.right, work.bottom});
