@@ -264,15 +264,19 @@ void CMainCommands::Restore() {
   if (const auto path = ChooseFileToRestore(window_)) RestoreFile(*path);
 }
 
-bool CMainCommands::RestoreFile(const std::wstring& path) {
-  ApplyOutcome outcome;
-  const ProfileStore::ImportResult result = store_.Import(Utf8FromUtf16(ToU16(path)), &outcome);
-  // The store says why it refused a file; what failed once it took one is said here.
-  if (result == ProfileStore::kImportNotApplied) {
-    AppMessageBox(window_, ToWide(ApplyFailureText(outcome, store_.CachePath(), texts_)), MB_OK | MB_ICONWARNING,
-                  BoxCaption::kAppTitle);
-  }
-  return result == ProfileStore::kImportDone;
+void CMainCommands::RestoreFile(const std::wstring& path, std::function<void(bool restored)> restored) {
+  auto outcome = std::make_shared<ApplyOutcome>();
+  auto result = std::make_shared<ProfileStore::ImportResult>(ProfileStore::kImportRefused);
+  jobs_.Run([this, file = Utf8FromUtf16(ToU16(path)), outcome,
+             result] { *result = jobs_.Store().Import(file, outcome.get()); },
+            [this, outcome, result, restored = std::move(restored)] {
+              // The store says why it refused a file; what failed once it took one is said here.
+              if (*result == ProfileStore::kImportNotApplied) {
+                AppMessageBox(window_, ToWide(ApplyFailureText(*outcome, store_.CachePath(), texts_)),
+                              MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
+              }
+              if (restored) restored(*result == ProfileStore::kImportDone);
+            });
 }
 
 void CMainCommands::Backup() {

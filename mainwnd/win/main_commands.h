@@ -5,6 +5,8 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 
@@ -67,9 +69,10 @@ class CMainCommands {
   void ShowBusy(bool busy);
   void RefreshProfileCaption();
   void Help();
-  // Restores a profile file into the record and the keyboard, telling the
-  // user what failed; true when the keyboard took it.
-  bool RestoreFile(const std::wstring& path);
+  // Restores a profile file into the record and the keyboard as a keyboard
+  // job, telling the user what failed; then `restored` (may be empty) runs on
+  // the window's thread with true when the keyboard took it.
+  void RestoreFile(const std::wstring& path, std::function<void(bool restored)> restored = {});
 
   void ShowAbout();
   void CloseAbout();

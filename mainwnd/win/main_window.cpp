@@ -124,7 +124,9 @@ BOOL CTavrelDlg::OnInitDialog() {
   view_->SetLightingPanel(lighting_.get());
   commands_->SetLightingPanel(lighting_.get());
   profileDialog_ = std::make_unique<CTavrel_DlgProfile>(
-      m_hWnd, *store_, *this, [this](const std::wstring& path) { return commands_->RestoreFile(path); });
+      m_hWnd, *store_, [this](const std::wstring& file, int profile, std::function<void(bool)> done) {
+        RunProfileApply(file, profile, std::move(done));
+      });
   CreateProfileFolder();
 
   SetWindowMarkerAndStyles();
@@ -169,6 +171,31 @@ bool CTavrelDlg::HasUnsavedChanges() { return IsModified() || (profileDialog_ &&
 
 void CTavrelDlg::ProfileSwitchedQuietly(int profile) {
   if (profileDialog_) profileDialog_->ShowActiveProfile(profile);
+}
+
+// The profile dialog's Apply: the file first, then the switch, each a keyboard
+// job, so the window keeps answering while the keyboard takes them.
+void CTavrelDlg::RunProfileApply(const std::wstring& file, int profile, std::function<void(bool)> done) {
+  auto switchTo = [this, profile, done] {
+    jobs_->Run(
+        [this, profile] {
+          jobs_->Store().SetActiveProfile(profile);
+          // Not quiet: the main window becomes unmodified, as it now shows the keyboard.
+          jobs_->Store().ReloadFromKeyboard(false);
+        },
+        [this, done] {
+          commands_->RefreshProfileCaption();
+          done(true);
+        });
+  };
+  if (file.empty()) return switchTo();
+  commands_->RestoreFile(file, [switchTo, done](bool restored) {
+    if (restored) {
+      switchTo();
+    } else {
+      done(false);
+    }
+  });
 }
 
 void CTavrelDlg::OpenProfileDialog() {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,6 +91,8 @@ class CTavrelDlg : public CBaseDialog,
   bool PreTranslateMessage(MSG& message) override;
 
  private:
+  // The profile dialog's Apply (see CTavrel_DlgProfile::ApplyRunner).
+  void RunProfileApply(const std::wstring& file, int profile, std::function<void(bool applied)> done);
   void ApplyCommandLine(const std::vector<std::wstring>& arguments);
   void BindDevice();
   std::string LocalAppDataFolder() const;

@@ -44,12 +44,11 @@ std::wstring SkinFolder() { return ToWide(FolderOf(GetProgramPaths().profileSkin
 
 }  // namespace
 
-CTavrel_DlgProfile::CTavrel_DlgProfile(HWND owner, ProfileStore& store, StoreUi& window, FileRestorer restore)
+CTavrel_DlgProfile::CTavrel_DlgProfile(HWND owner, ProfileStore& store, ApplyRunner runApply)
     : CBaseDialog(IDD_PROFILE_DIALOG, owner, ToWide(GetProgramPaths().profileSkin), SkinFolder()),
       owner_(owner),
       store_(store),
-      window_(window),
-      restore_(std::move(restore)) {}
+      runApply_(std::move(runApply)) {}
 
 void CTavrel_DlgProfile::Open() { DoModal(); }
 
@@ -171,26 +170,30 @@ void CTavrel_DlgProfile::RemoveSelected() {
   EnableApply(true);
 }
 
-bool CTavrel_DlgProfile::Apply() {
+void CTavrel_DlgProfile::Apply(bool closeWhenApplied) {
+  if (applying_) return;
   const ProfileApplyPlan plan = rows_->PlanApply();
   RecordProfileList(settings_, plan.recordedPaths);
-  // The user was told why; the rows, the check mark and Apply stay as they
-  // left them, to uncheck the file or try again.
-  if (!plan.fileToRestore.empty() && !restore_(ToWide(plan.fileToRestore))) return false;
-  store_.SetActiveProfile(plan.activeProfile);
-  // Not quiet: the main window becomes unmodified, as it now shows the keyboard.
-  store_.ReloadFromKeyboard(false);
-  window_.RefreshProfileCaption();
-  // The check mark shows the profile the keyboard uses now; a restored file
-  // went into the keyboard's profiles, so its row gives the mark back.
-  CheckOnly(ProfileRows::RowOfProfile(store_.GetActiveProfile()));
+  applying_ = true;
+  const bool wasEnabled = applyEnabled_;
   EnableApply(false);
-  return true;
+  runApply_(ToWide(plan.fileToRestore), plan.activeProfile, [this, closeWhenApplied, wasEnabled](bool applied) {
+    applying_ = false;
+    if (!IsOpen()) return;  // closed meanwhile: the keyboard left
+    if (!applied) {
+      // The user was told why; the rows, the check mark and Apply stay as
+      // they left them, to uncheck the file or try again.
+      EnableApply(wasEnabled);
+      return;
+    }
+    // The check mark shows the profile the keyboard uses now; a restored file
+    // went into the keyboard's profiles, so its row gives the mark back.
+    CheckOnly(ProfileRows::RowOfProfile(store_.GetActiveProfile()));
+    if (closeWhenApplied) Close(IDOK);
+  });
 }
 
-void CTavrel_DlgProfile::OnOK() {
-  if (Apply()) Close(IDOK);
-}
+void CTavrel_DlgProfile::OnOK() { Apply(true); }
 
 void CTavrel_DlgProfile::OnCancel() { Close(IDCANCEL); }
 
@@ -250,7 +253,7 @@ bool CTavrel_DlgProfile::OnCommand(WORD id, WORD notifyCode, HWND control) {
       RemoveSelected();
       return true;
     case IDC_PROFILE_APPLY:
-      Apply();
+      Apply(false);
       return true;
     default:
       return CBaseDialog::OnCommand(id, notifyCode, control);

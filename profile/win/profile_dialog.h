@@ -20,18 +20,19 @@
 
 namespace tavrel {
 class ProfileStore;
-class StoreUi;
 
 class CTavrel_DlgProfile : public CBaseDialog {
  public:
-  // Restores a profile file into the record and the keyboard as the main
-  // window's Restore does, telling the user what failed; true when the
-  // keyboard took it.
-  using FileRestorer = std::function<bool(const std::wstring& path)>;
+  // Carries out the dialog's Apply off the window's thread, as keyboard jobs
+  // in this order: restores `file` (none when empty) into the record and the
+  // keyboard as the main window's Restore does, telling the user what failed;
+  // then makes `profile` the keyboard's and reloads the record from it. `done`
+  // runs on the window's thread: false when the file was refused, and nothing
+  // else was done then.
+  using ApplyRunner =
+      std::function<void(const std::wstring& file, int profile, std::function<void(bool applied)> done)>;
 
-  // `window` is the main window's side of the profile store (its modified
-  // flag and its profile-name caption).
-  CTavrel_DlgProfile(HWND owner, ProfileStore& store, StoreUi& window, FileRestorer restore);
+  CTavrel_DlgProfile(HWND owner, ProfileStore& store, ApplyRunner runApply);
 
   // Shows the dialog modally; returns when it is closed.
   void Open();
@@ -61,8 +62,10 @@ class CTavrel_DlgProfile : public CBaseDialog {
   void AddExisting();
   void AddRow(const std::wstring& path);
   void RemoveSelected();
-  // False when a checked file was not restored: nothing else was done then.
-  bool Apply();
+  // Records the rows and has the keyboard take the checked profile or file;
+  // the dialog closes afterwards when asked to and the keyboard took it. While
+  // it runs, Apply and OK do nothing more.
+  void Apply(bool closeWhenApplied);
   void Close(INT_PTR result);
   void OnCheckChanged(int row, bool checked);
   // Moves the check mark to `row` (-1: none) without counting as a change.
@@ -72,8 +75,8 @@ class CTavrel_DlgProfile : public CBaseDialog {
 
   HWND owner_;
   ProfileStore& store_;
-  StoreUi& window_;
-  FileRestorer restore_;
+  ApplyRunner runApply_;
+  bool applying_ = false;
   ApplicationProfileWriter settings_;
 
   enum Picture { kNormal, kOver, kDown, kDisable, kPictureCount };

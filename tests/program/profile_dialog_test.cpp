@@ -110,7 +110,9 @@ class ProfileDialogTest : public testing::Test {
     ASSERT_TRUE(Poll([&] { return list_->Rows() == rows + 1; })) << "a row for the file";
   }
 
+  // After the keyboard jobs an Apply started have ended.
   bool DialogApplyEnabled() {
+    ProgramDriver::WaitUntilHandled(window_);
     ProgramDriver::WaitUntilHandled(dialog_);
     return IsWindowEnabled(GetDlgItem(dialog_, kDialogApply)) != FALSE;
   }

@@ -228,5 +228,46 @@ TEST(Responsive, LostAndSlowAnswersLeaveTheWindowAnswering) {
   driver.Keyboard("latency 0");
 }
 
+// A Restore and the profile manager's Apply write the keyboard off the
+// window's thread: at 50 ms per report the window keeps answering.
+TEST(Responsive, RestoreAndTheProfileManagersSwitchLeaveTheWindowAnswering) {
+  ProgramDriver driver(true);
+  Copy* copy = nullptr;
+  HWND window = driver.StartWithWindowOpen(copy);
+  ASSERT_NE(window, nullptr);
+  wchar_t temp[MAX_PATH];
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring file = WriteChangedProfile(
+      temp, (L"tavrel-responsive-" + std::to_wstring(GetCurrentProcessId()) + L".tvp").c_str(),
+      [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
+  driver.Keyboard("latency 50");
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(ID_FILE_RESTORE, 0), 0);
+  ASSERT_TRUE(driver.ChooseFile(*copy, file));
+  {
+    HungWindowProbe probe(window);  // from the file chosen to the keyboard's last key table
+    EXPECT_TRUE(WaitForUpload([&] { return driver.WireLog(); }, 120000));
+    EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 120000));
+    EXPECT_GT(probe.Report("Restore at 50 ms per report"), 0);
+  }
+  EXPECT_EQ(driver.KeyboardBytes("keymaps", 3 * 19, 3), (std::vector<uint8_t>{0, 0, 0})) << "A is disabled";
+
+  PostClick(window, IDC_PROFILE_NAME);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(Poll([&] {
+    dialog = driver.MessageBoxOf(*copy, 0);
+    return dialog && GetDlgItem(dialog, IDC_PROFILE_LIST);
+  }));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog));
+  {
+    HungWindowProbe probe(window);
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);  // the keyboard's rows as they are: switch and reload
+    EXPECT_TRUE(ProgramDriver::WaitVisible(dialog, false, 120000));
+    EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 120000));
+    EXPECT_GT(probe.Report("profile manager's OK at 50 ms per report"), 0);
+  }
+  driver.Keyboard("latency 0");
+  DeleteFileW(file.c_str());
+}
+
 }  // namespace
 }  // namespace tavrel::test
