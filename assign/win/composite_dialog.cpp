@@ -75,10 +75,34 @@ bool Tavrel_DlgComposite::CloseRequest() {
   return true;
 }
 
+namespace {
+
+std::array<PictureSurface, 17> DecodeStatePictures(HWND sizeFrom) {
+  std::array<PictureSurface, 17> surfaces;
+  for (size_t i = 0; i < surfaces.size(); ++i) surfaces[i] = LoadSkinPicture(kPictureFiles[i], sizeFrom);
+  return surfaces;
+}
+
+}  // namespace
+
+void Tavrel_DlgComposite::PrepareNextShowing(HWND sizeFrom) {
+  sizeFrom_ = sizeFrom;
+  PrefetchPictures();
+  if (!picturesLoaded_ && !prefetchedSurfaces_.valid()) {
+    prefetchedSurfaces_ = std::async(std::launch::async, [sizeFrom] {
+      // The picture decoder is a COM object; the worker is a thread of its own.
+      const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+      std::array<PictureSurface, 17> surfaces = DecodeStatePictures(sizeFrom);
+      if (com) CoUninitialize();
+      return surfaces;
+    });
+  }
+}
+
 void Tavrel_DlgComposite::LoadPictures() {
-  for (size_t i = 0; i < surfaces_.size(); ++i) {
-    surfaces_[i] = LoadSkinPicture(kPictureFiles[i], m_hWnd);
-    if (surfaces_[i].Empty()) ExitProcess(0);
+  surfaces_ = prefetchedSurfaces_.valid() ? prefetchedSurfaces_.get() : DecodeStatePictures(m_hWnd);
+  for (const PictureSurface& surface : surfaces_) {
+    if (surface.Empty()) ExitProcess(0);
   }
   picturesLoaded_ = true;
 }
@@ -430,6 +454,7 @@ void Tavrel_DlgComposite::Close(INT_PTR result) {
   } else {
     CBaseDialog::OnCancel();
   }
+  if (sizeFrom_) PrepareNextShowing(sizeFrom_);
 }
 
 bool Tavrel_DlgComposite::PreTranslateMessage(MSG& message) {

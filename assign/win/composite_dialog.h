@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,12 @@ class Tavrel_DlgComposite : public CBaseDialog {
   void Open(int keySlot, int controlId, bool macroEditMode, const RECT& keyButton);
   // Keyboard removal and shutdown: cancels an open dialog. Always succeeds.
   bool CloseRequest();
+  // Decodes on a worker what the next showing needs, so that it opens without
+  // waiting for its pictures: the background, mask and outline, and the first
+  // time the buttons' state pictures (surfaces sized for `sizeFrom`, a window
+  // at least as large as the dialog). Called once the main window is up, and
+  // again after each showing.
+  void PrepareNextShowing(HWND sizeFrom);
   int OpenCount() const { return openCount_; }
 
  protected:
@@ -87,6 +94,8 @@ class Tavrel_DlgComposite : public CBaseDialog {
   // Kept for the life of the dialog object: the picture sets and fonts.
   std::array<PictureSurface, 17> surfaces_;
   bool picturesLoaded_ = false;
+  std::future<std::array<PictureSurface, 17>> prefetchedSurfaces_;
+  HWND sizeFrom_ = nullptr;
   HFONT keyFont_ = nullptr;
   HFONT listFont_ = nullptr;
   HFONT labelFont_ = nullptr;

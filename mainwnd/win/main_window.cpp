@@ -368,6 +368,8 @@ void CTavrelDlg::OnInit() {
   commands_->RefreshProfileCaption();
   ready_ = true;
   ShowWindow(m_hWnd, SW_HIDE);
+  // The first click on a key then finds the assignment dialog's pictures decoded.
+  composite_->PrepareNextShowing(m_hWnd);
 }
 
 void CTavrelDlg::OnKeyboardRemoved() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 #include "program_driver.h"
@@ -16,11 +17,22 @@ namespace {
 
 // Main window controls.
 constexpr int kApply = 1006, kKeyA = 1058, kKeyB = 1075, kGKey1 = 1000, kProfile2 = 1136, kMacroButton = 1007;
-constexpr int kKeyF12 = 1028, kKeyRightAlt = 1086;
+constexpr int kKeyF12 = 1028, kKeyRightAlt = 1086, kReset = 1138;
 // Dialog controls.
 constexpr int kPageKey = 1028, kPageMacro = 1029, kPageMedia = 1030, kPageFunction = 1031, kClear = 1032;
 constexpr int kKeyField = 1127, kMouseCheck = 1186, kMouseList = 1187, kMediaList = 1128, kFunctionList = 1129;
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
+
+LARGE_INTEGER Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now;
+}
+double Seconds(const LARGE_INTEGER& since) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(Now().QuadPart - since.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
 
 class AssignTest : public testing::Test {
  protected:
@@ -68,6 +80,31 @@ int PositionOfUsage(const std::vector<uint8_t>& map, uint8_t usage) {
     if (map[p] == 2 && map[p + 1] == 2 && map[p + 2] == usage) return static_cast<int>(p);
   }
   return -1;
+}
+
+// From the click to the dialog on the screen, the first time and later ones
+// (figures printed; a message box's, the floor, in the same run).
+TEST_F(AssignTest, OpenTimesFromTheClickToVisible) {
+  auto visibleAfter = [&](const std::function<void()>& click) -> long {
+    const LARGE_INTEGER start = Now();
+    click();
+    HWND shown = nullptr;
+    while (!(shown = driver_.MessageBoxOf(*copy_, 0)) && Seconds(start) < 15) Sleep(1);
+    return shown ? static_cast<long>(Seconds(start) * 1000) : -1;
+  };
+  for (int round = 0; round < 3; ++round) {
+    const long dialog = visibleAfter([&] { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kKeyA, BN_CLICKED), 0); });
+    HWND open = driver_.MessageBoxOf(*copy_, 0);
+    ASSERT_NE(open, nullptr);
+    Close(open, IDCANCEL);
+    // Defaults asks first: a plain message box.
+    const long box = visibleAfter([&] { PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kReset, BN_CLICKED), 0); });
+    HWND question = driver_.MessageBoxOf(*copy_, 0);
+    ASSERT_NE(question, nullptr);
+    Close(question, IDNO);
+    std::printf("assignment dialog visible %ld ms after the click (round %d); a message box %ld ms\n", dialog,
+                round + 1, box);
+  }
 }
 
 TEST_F(AssignTest, PressingBForAMakesTheKeyboardTypeB) {
