@@ -93,6 +93,13 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
   if (!quiet) ui_.SetModified(false);
 }
 
+void ProfileStore::ReloadAtArrival() {
+  if (!ui_.HasUnsavedChanges()) return ReloadFromKeyboard(false);
+  ui_.ShowMessage("PROFILE_PENDING_KEPT", texts_.Text("PROFILE_PENDING_KEPT"));
+  Lock lock(state_.profileLock);
+  ui_.RefreshKeyView(state_.activeProfile);
+}
+
 device::UploadResult ProfileStore::Upload(bool allProfiles) {
   Lock lock(state_.profileLock);
   const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);

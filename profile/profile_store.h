@@ -56,6 +56,11 @@ class ProfileStore {
   // the key tables, the user is told and the cache stays as it was. Then the
   // key view is refreshed.
   void ReloadFromKeyboard(bool quiet);
+  // The keyboard arrived: reload the record from it, unless the window holds
+  // changes not applied yet (an Apply that failed or was cut short by the
+  // unplug). Those stay, the window stays modified so Apply can write them,
+  // and the user is told that the keyboard differs from the window.
+  void ReloadAtArrival();
 
   // Restore: validate, load into a new record, check that its macros fit the
   // keyboard, then replace the record with it, save to cache, upload all

@@ -337,7 +337,7 @@ void CKeyboardView::ShowBankIndicator() {
 }
 
 void CKeyboardView::OnKeyboardRefresh() {
-  jobs_.Run([this] { jobs_.Store().ReloadFromKeyboard(false); },
+  jobs_.Run([this] { jobs_.Store().ReloadAtArrival(); },
             [this] {
               const int active = state_.activeProfile.load();
               if (active >= 0 && active <= 2) SelectProfileButton(active);

@@ -589,6 +589,25 @@ TEST_F(StoreTest, ApplyNamesTheKeysTheKeyboardDoesNotHave) {
   EXPECT_EQ(ui.texts, std::vector<std::u16string>{u"G1, G9 (B): none here"});
 }
 
+// An Apply the unplug cut short leaves the window modified: the keyboard's
+// next arrival keeps the window's changes for Apply to write, and says so.
+TEST_F(StoreTest, AnArrivalKeepsChangesNotYetApplied) {
+  state.activeProfile = 0;
+  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;  // the pending change
+  ui.unsaved = true;
+  ui.modified = true;
+  store.ReloadAtArrival();
+  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled);
+  EXPECT_TRUE(ui.modified);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_PENDING_KEPT"});
+  EXPECT_TRUE(keyboard.log.empty()) << "nothing read over the changes";
+
+  ui.unsaved = false;  // nothing pending: the keyboard is read
+  store.ReloadAtArrival();
+  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDefault);
+  EXPECT_FALSE(ui.modified);
+}
+
 TEST_F(StoreTest, UploadShowsTheFitMessages) {
   state.mirror.macroCapacity = 0;
   EXPECT_EQ(store.Upload(true).result, 0);

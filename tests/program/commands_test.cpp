@@ -16,6 +16,7 @@
 #include "profile/profile_file.h"
 #include "program_driver.h"
 #include "program_probes.h"
+#include "res/resource.h"
 
 namespace tavrel::test {
 namespace {
@@ -257,6 +258,41 @@ TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
   EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_);
   EXPECT_FALSE(ApplyEnabled());
   EXPECT_TRUE(copy_->Running());
+}
+
+// The keyboard leaves in the middle of an Apply: the window's changes survive
+// its next arrival, the user learns the keyboard differs, and Apply writes them.
+TEST_F(CommandsTest, AnApplyCutShortByAnUnplugSurvivesTheArrival) {
+  Restore(ProfileFile(L"disabled.tvp", [](ProfileRecord& r) {  // seven letters of each row
+    for (int first : {0x10, 0x1E, 0x2C}) {
+      for (int slot = first; slot < first + 7; ++slot) EntryAt(r, 0, slot).kind = kKindDisabled;
+    }
+  }));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  driver_.Keyboard("fault unplug-after 6");  // within the key table's write
+  Command(kReset);
+  HWND question = driver_.MessageBoxOf(*copy_);
+  ASSERT_NE(question, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(question));
+  ASSERT_EQ(MessageText(question), LanguageText("MAIN_PROMPT_DEFAULT"));
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(question, false));
+  const std::vector<std::wstring> failed = driver_.DismissMessages(*copy_);
+  EXPECT_NE(driver_.Keyboard("status").find("present 0"), std::string::npos) << driver_.Keyboard("status");
+  ASSERT_FALSE(failed.empty());
+  EXPECT_NE(failed.front().find(LanguageText("MAIN_APPLY_CHANGES_KEPT")), std::wstring::npos) << Utf8(failed.front());
+
+  driver_.Keyboard("fault clear");
+  driver_.Keyboard("plug");
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED));
+  EXPECT_EQ(driver_.DismissMessages(*copy_), std::vector<std::wstring>{LanguageText("PROFILE_PENDING_KEPT")});
+  EXPECT_TRUE(ApplyEnabled()) << "the changes are still there to apply";
+  driver_.Keyboard("log clear");
+  Command(kApply);
+  ASSERT_TRUE(WaitForKeyboard());
+  EXPECT_FALSE(ApplyEnabled());
+  EXPECT_EQ(driver_.KeyboardBytes("keymaps", 0, 378),
+            std::vector<uint8_t>(factoryMap_.begin(), factoryMap_.begin() + 378)) << "the defaults, all of them";
 }
 
 TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
