@@ -441,6 +441,14 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
                                                               kHeaderAreaSize));
   ASSERT_EQ(CheckProfileFile(folder.File("cut.tvp")).result, kFileValid);
   WriteBytes(folder.File("junk.tvp"), std::vector<uint8_t>(40000, 'x'));
+  // A file cut inside its string block: a program key would lose its text.
+  ProfileRecord program = DefaultRecord();
+  EntryAt(program, 0, 0x10).kind = kKindProgram;
+  program.strings[EntryIndex(0, 0x10)] = u"calc.exe";
+  ASSERT_TRUE(WriteProfileFile(program, folder.File("texts.tvp")));
+  std::vector<uint8_t> texts = ReadBytes(folder.File("texts.tvp"));
+  texts.resize(texts.size() - 4);
+  WriteBytes(folder.File("texts.tvp"), texts);
   // A sound file whose macros need 16 + 100 x (2 + 4 + 40 x 4) bytes even without
   // their names, where the keyboard holds 3,200.
   ProfileRecord large = DefaultRecord();
@@ -454,6 +462,7 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
   struct Case { std::string file; std::u16string why; } cases[] = {
       {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},
       {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
+      {"texts.tvp", u"PROFILE_FILE_CUT_IN_TEXTS"},
       {"absent.tvp", u"PROFILE_FILE_NOT_FOUND"},
       {"large.tvp", u"macros need 16616 of 3200"},
   };
