@@ -131,7 +131,8 @@ std::vector<KeyCode> KeysWithoutTheirMacro(const KeyEntry* block, const std::vec
   for (int slot = 1; slot < kFirstGKeySlot + kGKeyCount; ++slot) {
     const bool held = std::any_of(macros.begin(), macros.end(),
                                   [&](const MacroRecord& macro) { return macro.id == block[slot].value; });
-    if (block[slot].kind == kKindMacro && !held) lost.push_back(CodeOfBlockSlot(slot));
+    // Id 0 is no macro chosen yet: the first one is meant.
+    if (block[slot].kind == kKindMacro && block[slot].value != 0 && !held) lost.push_back(CodeOfBlockSlot(slot));
   }
   return lost;
 }

@@ -37,8 +37,9 @@ KeyCode CodeOfBlockSlot(int slot);
 // them; in slot order.
 std::vector<KeyCode> AssignedKeysWithoutPosition(const KeyEntry* block, const KeyMap& defaultMap);
 
-// The keys of a block assigned a macro the macro table does not hold (lost with
-// a damaged macro area, say): the keyboard plays the first macro on them.
+// The keys of a block assigned a macro id the macro table does not hold (lost
+// with a damaged macro area, say): the keyboard plays the first macro on them.
+// Id 0, the first macro by intent, is not among them.
 std::vector<KeyCode> KeysWithoutTheirMacro(const KeyEntry* block, const std::vector<MacroRecord>& macros);
 
 // Compares a key table the keyboard holds with what the block asks of each
