@@ -24,6 +24,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 #endif
 
 namespace tavrel::cli {
@@ -233,6 +236,25 @@ int Run(int argc, char** argv) {
   return RunOnKeyboard(keyboard, command);
 }
 
+// The arguments in UTF-8. Windows hands a program its arguments in the
+// system's code page, where most letters of a user's paths have no place: the
+// wide command line holds them all.
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+#ifdef _WIN32
+  static_cast<void>(argc);
+  static_cast<void>(argv);
+  std::vector<std::string> arguments;
+  int count = 0;
+  if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8FromUtf16(reinterpret_cast<const char16_t*>(wide[i])));
+    LocalFree(wide);
+  }
+  return arguments;
+#else
+  return std::vector<std::string>(argv, argv + argc);
+#endif
+}
+
 }  // namespace
 }  // namespace tavrel::cli
 
@@ -243,7 +265,10 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
 #endif
   try {
-    return tavrel::cli::Run(argc, argv);
+    std::vector<std::string> arguments = tavrel::cli::Utf8Arguments(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    return tavrel::cli::Run(static_cast<int>(pointers.size()), pointers.data());
   } catch (const std::exception& e) {
     return tavrel::cli::Fail(e.what());
   } catch (...) {

@@ -126,6 +126,17 @@ std::vector<KeyCode> AssignedKeysWithoutPosition(const KeyEntry* block, const Ke
   return missing;
 }
 
+std::vector<KeyCode> KeysWithoutTheirMacro(const KeyEntry* block, const std::vector<MacroRecord>& macros) {
+  std::vector<KeyCode> lost;
+  for (int slot = 1; slot < kFirstGKeySlot + kGKeyCount; ++slot) {
+    const bool held = std::any_of(macros.begin(), macros.end(),
+                                  [&](const MacroRecord& macro) { return macro.id == block[slot].value; });
+    // Id 0 is no macro chosen yet: the first one is meant.
+    if (block[slot].kind == kKindMacro && block[slot].value != 0 && !held) lost.push_back(CodeOfBlockSlot(slot));
+  }
+  return lost;
+}
+
 KeyCode FirstKeyMeaningOtherwise(const KeyEntry* block, const uint8_t* table512, const KeyMap& defaultMap,
                                  const std::vector<MacroRecord>& macros) {
   std::vector<KeyEntry> held(kEntriesPerBlock);

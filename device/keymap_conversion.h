@@ -37,6 +37,11 @@ KeyCode CodeOfBlockSlot(int slot);
 // them; in slot order.
 std::vector<KeyCode> AssignedKeysWithoutPosition(const KeyEntry* block, const KeyMap& defaultMap);
 
+// The keys of a block assigned a macro id the macro table does not hold (lost
+// with a damaged macro area, say): the keyboard plays the first macro on them.
+// Id 0, the first macro by intent, is not among them.
+std::vector<KeyCode> KeysWithoutTheirMacro(const KeyEntry* block, const std::vector<MacroRecord>& macros);
+
 // Compares a key table the keyboard holds with what the block asks of each
 // position: the matrix code, and the kind the table reads back as (the keyboard
 // snapshot's conversion), so a key written as a code that sends nothing is

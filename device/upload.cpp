@@ -32,6 +32,13 @@ UploadResult NotWritten(MacroFit fit) {
   return result;
 }
 
+// Keys named in several profiles are named once.
+void AddEachOnce(const std::vector<KeyCode>& keys, std::vector<KeyCode>& into) {
+  for (const KeyCode key : keys) {
+    if (std::find(into.begin(), into.end(), key) == into.end()) into.push_back(key);
+  }
+}
+
 std::optional<size_t> FirstDifference(const uint8_t* sent, const uint8_t* held, size_t size) {
   const auto differs = std::mismatch(sent, sent + size, held);
   if (differs.first == sent + size) return std::nullopt;
@@ -88,15 +95,12 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   }
   const KeyMap defaults = state.mirror.DefaultKeyMap();
   KeyMap tables[kProfileCount];
-  std::vector<KeyCode> withoutPosition;
+  std::vector<KeyCode> withoutPosition, withoutMacro;
   for (int p = first; p <= last; ++p) {
     const KeyEntry* block = &copy.header->entries[EntryIndex(p, 0)];
     tables[p] = BuildKeyTable(block, defaults, copy.macros);
-    for (const KeyCode key : AssignedKeysWithoutPosition(block, defaults)) {
-      if (std::find(withoutPosition.begin(), withoutPosition.end(), key) == withoutPosition.end()) {
-        withoutPosition.push_back(key);
-      }
-    }
+    AddEachOnce(AssignedKeysWithoutPosition(block, defaults), withoutPosition);
+    AddEachOnce(KeysWithoutTheirMacro(block, copy.macros), withoutMacro);
   }
 
   commands.Begin();
@@ -109,6 +113,8 @@ UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allPro
   done.lastWrite = lastWrite;
   std::sort(withoutPosition.begin(), withoutPosition.end());
   done.keysWithoutPosition = std::move(withoutPosition);
+  std::sort(withoutMacro.begin(), withoutMacro.end());
+  done.keysWithoutMacro = std::move(withoutMacro);
   if (done.result == 1 && state.verifyUploads) {
     done.mismatch = CheckWritten(commands, copy, area, defaults, tables, first, last);
     if (done.mismatch) done.result = 0;

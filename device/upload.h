@@ -43,6 +43,9 @@ struct UploadResult {
   // Keys assigned something in the profiles written that have no position on
   // this keyboard: the rest was written, these the keyboard cannot play.
   std::vector<KeyCode> keysWithoutPosition;
+  // Keys of the profiles written assigned a macro the record does not hold:
+  // the keyboard plays the first macro on them.
+  std::vector<KeyCode> keysWithoutMacro;
 };
 
 // The caller holds the profile lock; the upload takes the upload lock itself.

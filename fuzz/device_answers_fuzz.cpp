@@ -14,6 +14,7 @@
 #include "device/command_exchange.h"
 #include "device/protocol_commands.h"
 #include "model/keyboard_mirror.h"
+#include "model/profile_record.h"
 
 namespace {
 
@@ -98,13 +99,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int count = g_input.Next() % 200;
     buffer.assign(std::max<size_t>(kKeyMapBytes, count), 0xA5);
     int result = kDone, reports = 1;
-    switch (choice % 6) {
+    // Lighting and user sets move at most one report's data at a time.
+    const int length = count % static_cast<int>(kReportDataBytes + 1), page = choice / 13 % 4;
+    switch (choice % 13) {
       case 0: result = commands.ReadSettings(buffer.data()); break;
       case 1: result = commands.Begin(); break;
-      case 2: result = commands.ReadKeyMap(buffer.data(), choice / 6 % 4), reports = 10; break;
-      case 3: result = commands.WriteKeyMap(buffer.data(), choice / 6 % 4), reports = 10; break;
+      case 2: result = commands.ReadKeyMap(buffer.data(), page), reports = 10; break;
+      case 3: result = commands.WriteKeyMap(buffer.data(), page), reports = 10; break;
       case 4: result = commands.ReadMacroArea(buffer.data(), count), reports = (count + 55) / 56; break;
       case 5: result = commands.WriteMacroArea(buffer.data(), count), reports = (count + 55) / 56; break;
+      case 6: result = commands.End(); break;
+      case 7: result = commands.WriteSettings(buffer.data()); break;
+      case 8: result = commands.ReadLighting(buffer.data(), length, count); break;
+      case 9: result = commands.WriteLighting(buffer.data(), length, count); break;
+      case 10: result = commands.ReadUserSets(buffer.data(), length, count, page); break;
+      case 11:
+        panelProfile = page % kProfileCount;
+        result = commands.WriteUserSets(buffer.data(), length, count);
+        break;
+      case 12: result = commands.ReadDefaultKeyMap(buffer.data()), reports = 10; break;
     }
     // Every result is one the callers know, and no report is sent more than three times.
     if (!KnownResult(result) || g_sent - sentBefore > 3 * reports) std::abort();

@@ -82,6 +82,8 @@ bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
 bool FlushFile(int fd) { return _commit(fd) == 0; }
 int CloseFile(int fd) { return _close(fd); }
 void FlushFolder(const fs::path&) {}  // a folder cannot be opened for flushing here
+// The read-only attribute: the rename would replace such a file, a plain write not.
+bool WriteRefused(const fs::path& target) { return _waccess(target.c_str(), 0) == 0 && _waccess(target.c_str(), 2) != 0; }
 #else
 // The target's owner and group, as far as the writer may give them; a writer
 // who may give neither keeps the new file as its own, as a copy would be.
@@ -118,6 +120,8 @@ void FlushFolder(const fs::path& folder) {
   fsync(fd);
   close(fd);
 }
+// The rename needs only the folder's permission: the file's own is asked here.
+bool WriteRefused(const fs::path& target) { return access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0; }
 #endif
 
 bool WritePieces(int fd, const std::vector<FilePiece>& pieces) {
@@ -147,7 +151,7 @@ std::string ResolvedPath(const std::string& path) {
 
 bool WriteFileReplacing(const std::string& path, const std::vector<FilePiece>& pieces) {
   const fs::path target = LinkTarget(PathOf(path));
-  if (target.empty()) return false;  // links that loop name no file
+  if (target.empty() || WriteRefused(target)) return false;  // links that loop name no file
   const fs::path temporary = TemporaryBeside(target);
   const int fd = CreateNew(temporary, target);
   if (fd < 0) return false;

@@ -23,7 +23,8 @@ std::string ResolvedPath(const std::string& path);
 // permissions, owner and group (as far as the writer may give them) before it
 // holds a byte, and is private to its owner when there is no target yet. Any
 // failure removes the temporary and leaves the target as it was; links that
-// loop are refused. A done write also removes its target's leftovers.
+// loop, and targets a plain write could not change (read-only), are refused.
+// A done write also removes its target's leftovers.
 using FilePiece = std::pair<const void*, size_t>;
 bool WriteFileReplacing(const std::string& path, const std::vector<FilePiece>& pieces);
 

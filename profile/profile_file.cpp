@@ -141,11 +141,23 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
       return 0;
     }
     loaded.strings.assign(kEntryCount, std::nullopt);
+    const bool blockCut = block.size() < loaded.header->file.stringBytes;
+    long long textsCut = 0;  // texts the header's block holds but the file lost
     std::u16string text;
     for (int i = 0; i < kEntryCount; ++i) {
       const KeyEntry& entry = loaded.header->entries[i];
       if (!KindCarriesText(entry.kind)) continue;
-      if (TextAt(block.data(), block.size(), entry.value & ~1u, text)) loaded.strings[i] = text;
+      const uint32_t offset = entry.value & ~1u;
+      if (TextAt(block.data(), block.size(), offset, text)) {
+        loaded.strings[i] = text;
+      } else if (blockCut && offset < loaded.header->file.stringBytes) {
+        ++textsCut;
+      }
+    }
+    // Keys would lose their texts without a word: the user keeps what he had.
+    if (textsCut > 0) {
+      fault = {"PROFILE_FILE_CUT_IN_TEXTS", {textsCut}};
+      return 0;
     }
     record = std::move(loaded);
     return 1;

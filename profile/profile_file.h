@@ -41,8 +41,9 @@ Validation CheckProfileFile(const std::string& path);
 // 1 on success, 0 otherwise (the record is then unchanged, `fault` says why).
 // Reads only the bytes given: a text whose offset lies outside the string block
 // or that has no terminator inside it is dropped, the entry keeping its kind
-// without a text. A macro's action count above 2,000 is cut to 2,000. A file
-// whose key codes or macro ids (kinds 2 and 4 of profiles 0 to 2) go beyond
+// without a text; but a file cut short inside its string block, losing a text
+// the block was to hold, is refused. A macro's action count above 2,000 is cut
+// to 2,000. A file whose key codes or macro ids (kinds 2 and 4 of profiles 0 to 2) go beyond
 // 16 bits is refused: the program never writes one, and the keyboard would
 // get another key than the file names.
 int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, FileFault* fault = nullptr);

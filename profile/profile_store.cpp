@@ -30,6 +30,13 @@ const char* MacroFitMessageKey(MacroFit fit) {
   return nullptr;
 }
 
+// "A, G1 (B), ..." in the user's language.
+std::u16string KeyNameList(const std::vector<KeyCode>& keys, const TextSource& texts) {
+  std::u16string names;
+  for (const KeyCode key : keys) names += (names.empty() ? u"" : u", ") + KeyName(texts, key);
+  return names;
+}
+
 }  // namespace
 
 ProfileStore::ProfileStore(ProgramState& state, device::KeyboardCommands& commands,
@@ -109,6 +116,10 @@ device::UploadResult ProfileStore::Upload(bool allProfiles) {
   if (!upload.keysWithoutPosition.empty()) {
     ui_.ShowMessage("KEYS_NOT_ON_KEYBOARD", KeysNotOnKeyboardText(upload.keysWithoutPosition, texts_));
   }
+  if (!upload.keysWithoutMacro.empty()) {
+    ui_.ShowMessage("KEYS_MACRO_MISSING", FormatText(texts_.Text("KEYS_MACRO_MISSING"),
+                                                     KeyNameList(upload.keysWithoutMacro, texts_)));
+  }
   return upload;
 }
 
@@ -184,9 +195,8 @@ std::u16string UploadFailureReason(const device::UploadResult& upload, const Tex
 }
 
 std::u16string KeysNotOnKeyboardText(const std::vector<KeyCode>& keys, const TextSource& texts) {
-  std::u16string names;
-  for (const KeyCode key : keys) names += (names.empty() ? u"" : u", ") + KeyName(texts, key);
-  return FormatText(texts.Text(keys.size() == 1 ? "KEYS_NOT_ON_KEYBOARD_ONE" : "KEYS_NOT_ON_KEYBOARD"), names);
+  return FormatText(texts.Text(keys.size() == 1 ? "KEYS_NOT_ON_KEYBOARD_ONE" : "KEYS_NOT_ON_KEYBOARD"),
+                    KeyNameList(keys, texts));
 }
 
 std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,

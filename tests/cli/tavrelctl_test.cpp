@@ -10,6 +10,7 @@
 
 #include "corvex/state_file_lock.h"
 #include "model/profile_record.h"
+#include "model/text_format.h"
 #include "profile/profile_file.h"
 #include "profile/temp_folder.h"
 #ifdef _WIN32
@@ -63,7 +64,12 @@ class TavrelctlTest : public ::testing::Test {
 #ifdef _WIN32
     command = "\"" + command + "\"";  // the shell strips one pair of outer quotes
 #endif
+#ifdef _WIN32
+    // The wide form: an accented path survives only there.
+    int status = _wsystem(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(command).c_str()));
+#else
     int status = std::system(command.c_str());
+#endif
 #ifndef _WIN32
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
@@ -145,6 +151,19 @@ TEST_F(TavrelctlTest, NewWritesAValidDefaultFile) {
   const CtlRun failed = Ctl("new " + Quoted("missing/d.tvp"));
   EXPECT_NE(failed.status, 0);
   EXPECT_EQ(Lines(failed.err).size(), 1u);
+}
+
+// Folder and file names with accented letters, as a Portuguese user's Documents hold.
+TEST_F(TavrelctlTest, PathsWithAccentedLettersWork) {
+  std::filesystem::create_directory(std::filesystem::u8path(folder.File("Músicas e ações")));
+  const std::string file = Quoted("Músicas e ações/perfil açaí.tvp");
+  const CtlRun created = Ctl("new " + file);
+  ASSERT_EQ(created.status, 0) << created.err;
+  EXPECT_EQ(ReadBytes(folder.File("Músicas e ações/perfil açaí.tvp")).size(), 32832u);
+  EXPECT_EQ(Ctl("validate " + file).out, "1\n");
+  const CtlRun snapshot = Ctl("--keyboard " + Quoted("Músicas e ações/teclado.bin") + " snapshot " + file);
+  EXPECT_EQ(snapshot.status, 0) << snapshot.err;
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::u8path(folder.File("Músicas e ações/teclado.bin"))));
 }
 
 TEST_F(TavrelctlTest, BackupAndRestoreThroughTheKeyboard) {

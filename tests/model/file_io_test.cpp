@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <thread>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "profile/temp_folder.h"
 
 namespace tavrel {
@@ -136,6 +140,24 @@ TEST(WriteFileReplacing, RefusesLinksThatLoop) {
   EXPECT_TRUE(fs::is_symlink(fs::u8path(folder.File("a.tvp"))));
   EXPECT_EQ(ResolvedPath(folder.File("a.tvp")), "");
   EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"a.tvp", "b.tvp"}));
+}
+
+// A read-only file stays as it is, as a plain write would leave it (the
+// read-only attribute on Windows, the file's permissions elsewhere).
+TEST(WriteFileReplacing, RefusesAReadOnlyFile) {
+#ifndef _WIN32
+  if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+#endif
+  TempFolder folder;
+  const fs::path path = fs::u8path(folder.File("a.tvp"));
+  WriteBytes(path.u8string(), kOld);
+  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const bool written = Write(path.u8string(), kNew);
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);  // so the folder can go
+  EXPECT_FALSE(written);
+  EXPECT_EQ(ReadBytes(path.u8string()), kOld);
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"a.tvp"});
 }
 
 #ifndef _WIN32

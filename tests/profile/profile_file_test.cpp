@@ -279,13 +279,24 @@ TEST_F(LoadTest, TextWithoutTerminatorInsideTheBlockIsDropped) {
   EXPECT_EQ(record.StringBytes(), 6u);
 }
 
+// The header's check passes, but a text the file promised is gone: the load is
+// refused with the reason rather than taking the keys without their texts.
 TEST_F(LoadTest, FileShorterThanItsHeaderSays) {
   std::vector<uint8_t> file = FileWithTexts();
-  std::vector<uint8_t> cut(file.begin(), file.end() - 4);  // the block loses "c"
-  ProfileRecord record;
-  ASSERT_EQ(LoadProfileBytes(cut.data(), cut.size(), record), 1);
+  const std::vector<uint8_t> cut(file.begin(), file.end() - 4);  // the block loses "c"
+  WriteBytes(path, cut);
+  EXPECT_EQ(CheckProfileFile(path).result, kFileValid);
+  ProfileRecord record = DefaultRecord();
+  const Validation loaded = LoadProfileFile(path, record);
+  EXPECT_EQ(loaded.result, kFileInvalid);
+  EXPECT_EQ(loaded.fault.key, "PROFILE_FILE_CUT_IN_TEXTS");
+  EXPECT_EQ(loaded.fault.numbers, std::vector<long long>{1});
+  EXPECT_EQ(record.header->entries[0x10].kind, kKindDefault) << "the record stays as it was";
+  // A cut that takes no text away loses nothing.
+  std::vector<uint8_t> noText = cut;
+  WriteU16(&noText[64 + 16 * 0x11], kKindDefault);
+  EXPECT_EQ(LoadProfileBytes(noText.data(), noText.size(), record), 1);
   EXPECT_EQ(record.strings[0x10], u"ab");
-  EXPECT_EQ(record.strings[0x11], std::nullopt);
 
   file[14] = 2;  // two macro records announced, none present
   ProfileRecord untouched = DefaultRecord();

@@ -142,6 +142,26 @@ TEST_F(StoreTest, UnreadableMacroAreaKeepsTheKeyTablesAndTheCache) {
   EXPECT_EQ(keyboard.keyMaps[1], keyTableBefore);
 }
 
+// After a damaged macro area only the first macro was read: the key that
+// played the second plays the first after an Apply, and the user is told which
+// key that is; the key that played the first is not named.
+TEST_F(StoreTest, ApplyNamesTheKeysWhoseMacroWasLost) {
+  const std::vector<MacroRecord> macros = {NamedMacro(u"a", 1, {{0, 0x01E, 0}}), NamedMacro(u"b", 2, {{0, 0x01E, 1}})};
+  const uint32_t size = ComputeMacroAreaSizes(macros).withNames;
+  keyboard.macroArea = EncodeMacroArea(macros, size, true);
+  keyboard.macroArea[2] = uint8_t(size - 2);  // the area claims to end inside the second block
+  const uint8_t playsSecond[3] = {5, 1, 1}, playsFirst[3] = {5, 1, 0};
+  std::copy(playsSecond, playsSecond + 3, &keyboard.keyMaps[0][3 * 19]);  // A
+  std::copy(playsFirst, playsFirst + 3, &keyboard.keyMaps[0][3 * 20]);
+  store.ReloadFromKeyboard(false);
+  ASSERT_EQ(state.record.MacroCount(), 1);
+
+  ui = RecordingUi{};
+  EXPECT_EQ(store.Apply().upload.result, 1);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"KEYS_MACRO_MISSING"});
+  EXPECT_EQ(ui.texts, std::vector<std::u16string>{u"IDS_KEYBOARD_A: macro lost"});
+}
+
 TEST_F(StoreTest, SnapshotFailsWithoutAKeyboardAndLeavesTheFile) {
   const std::string path = folder.File("snap.tvp");
   WriteBytes(path, {9});
@@ -441,6 +461,14 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
                                                               kHeaderAreaSize));
   ASSERT_EQ(CheckProfileFile(folder.File("cut.tvp")).result, kFileValid);
   WriteBytes(folder.File("junk.tvp"), std::vector<uint8_t>(40000, 'x'));
+  // A file cut inside its string block: a program key would lose its text.
+  ProfileRecord program = DefaultRecord();
+  EntryAt(program, 0, 0x10).kind = kKindProgram;
+  program.strings[EntryIndex(0, 0x10)] = u"calc.exe";
+  ASSERT_TRUE(WriteProfileFile(program, folder.File("texts.tvp")));
+  std::vector<uint8_t> texts = ReadBytes(folder.File("texts.tvp"));
+  texts.resize(texts.size() - 4);
+  WriteBytes(folder.File("texts.tvp"), texts);
   // A sound file whose macros need 16 + 100 x (2 + 4 + 40 x 4) bytes even without
   // their names, where the keyboard holds 3,200.
   ProfileRecord large = DefaultRecord();
@@ -454,6 +482,7 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
   struct Case { std::string file; std::u16string why; } cases[] = {
       {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},
       {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
+      {"texts.tvp", u"PROFILE_FILE_CUT_IN_TEXTS"},
       {"absent.tvp", u"PROFILE_FILE_NOT_FOUND"},
       {"large.tvp", u"macros need 16616 of 3200"},
   };
@@ -537,7 +566,7 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
                     std::optional<device::UploadMismatch> mismatch = std::nullopt) {
     ApplyOutcome o;
     o.saved = saved;
-    o.upload = {result, fit, lastWrite, mismatch, {}, {}};
+    o.upload = {result, fit, lastWrite, mismatch, {}, {}, {}};
     return o;
   };
   struct Case {

@@ -31,6 +31,7 @@ class FakeTexts : public TextSource {
     if (key == "MAIN_APPLY_VERIFY_KEY_MEANING") return u"MAIN_APPLY_VERIFY_KEY_MEANING%d:%s";
     if (key == "KEYS_NOT_ON_KEYBOARD_ONE") return u"%s: not here";
     if (key == "KEYS_NOT_ON_KEYBOARD") return u"%s: none here";
+    if (key == "KEYS_MACRO_MISSING") return u"%s: macro lost";
     if (key == "GKEY_NAME_A") return u"G%d";
     if (key == "GKEY_NAME_B") return u"G%d (B)";
     return Utf16FromUtf8(std::string(key));
