@@ -204,10 +204,20 @@ int LightingModel::SetTool(int tool) {
 
 // The report-rate buttons show the keyboard's rate even when it cannot be read
 // back: a rate the keyboard did not take is not kept.
+// The keyboard's record decides what happened, not the write's answer: a write
+// whose answer was lost may have landed, and one answered as done may not have
+// been kept.
 int LightingModel::SetReportRate(int index) {
-  const int result = WriteRecordByte(device::kLightingReportRate, static_cast<uint8_t>(index));
-  if (result == kDone) reportRate_ = index;
-  return result;
+  const int written = WriteRecordByte(device::kLightingReportRate, static_cast<uint8_t>(index));
+  const int profile = PanelProfile();
+  const device::LightingRead read = device::ReadLightingRecord(commands_, profile);
+  if (read.result != kDone) return written != kDone ? written : read.result;
+  auto lighting = state_.mirror.Lighting();
+  std::copy(read.record.begin(), read.record.end(), lighting.begin() + profile * kLightingRecordBytes);
+  state_.mirror.SetLighting(lighting);
+  reportRate_ = read.record[device::kLightingReportRate];
+  if (reportRate_ == index) return kDone;
+  return written != kDone ? written : device::kRefused;
 }
 
 int LightingModel::SelectUserSet(int set) {

@@ -66,7 +66,7 @@ class LightingKeyboard : public device::KeyboardCommands {
     return Log({"ReadLighting", offset}, kDone);
   }
   int WriteLighting(const uint8_t* data, int length, int offset) override {
-    if (writeResult == kDone) std::copy_n(data, length, lighting.begin() + offset);
+    if ((writeResult == kDone && !ignoreWrites) || keepFailedWrites) std::copy_n(data, length, lighting.begin() + offset);
     return Log({"WriteLighting", offset, {data, data + length}}, writeResult);
   }
   int ReadUserSets(uint8_t* destination56, int length, int offset, int profile) override {
@@ -92,6 +92,8 @@ class LightingKeyboard : public device::KeyboardCommands {
   std::array<uint8_t, 3 * 256> userSets{};
   int settingsResult = kDone;
   int writeResult = kDone;  // a failing write changes nothing
+  bool keepFailedWrites = false;  // ...unless only its answer was lost
+  bool ignoreWrites = false;      // writes answered as done, and not kept
 
  private:
   int Log(Sent sent, int result) {
@@ -227,7 +229,12 @@ TEST_F(LightingModelTest, EachChangeWritesItsBytesIntoThePanelProfilesArea) {
        LightingWrite(88, {0})},
       {"user set", none, [](LightingModel& m) { return m.SelectUserSet(4); }, LightingWrite(87, {4})},
       {"no such user set", none, [](LightingModel& m) { return m.SelectUserSet(10); }, {}},
-      {"report rate", none, [](LightingModel& m) { return m.SetReportRate(2); }, LightingWrite(99, {2})},
+      {"report rate, then what the keyboard keeps", none, [](LightingModel& m) { return m.SetReportRate(2); },
+       [] {
+         std::vector<Sent> sent = LightingWrite(99, {2});
+         sent.push_back({"ReadLighting", 84});
+         return sent;
+       }()},
       {"eraser", none, [](LightingModel& m) { return m.SetTool(kEraser); }, LightingWrite(100, {1})},
       {"clear set", [](LightingModel& m) { m.SelectUserSet(3); }, [](LightingModel& m) { return m.FillUserSet(false); },
        UserSetWrite(512 + 63, std::vector<uint8_t>(21, 0x00))},
@@ -348,6 +355,21 @@ TEST_F(LightingModelTest, FailedWriteIsReportedAndAReadShowsTheKeyboardAgain) {
   EXPECT_EQ(model_.UserSet(), 0);
   EXPECT_EQ(model_.Effect(), 1);
   EXPECT_FALSE(model_.Lit(kEsc));
+}
+
+// The report rate shown is the one the keyboard keeps, whatever the write's
+// answer said.
+TEST_F(LightingModelTest, TheReportRateIsTheOneTheKeyboardKeeps) {
+  Show(0);
+  keyboard_.writeResult = device::kNoAnswer;
+  keyboard_.keepFailedWrites = true;
+  EXPECT_EQ(model_.SetReportRate(2), kDone) << "the answer was lost, the write landed";
+  EXPECT_EQ(model_.ReportRate(), 2);
+  keyboard_.writeResult = kDone;
+  keyboard_.keepFailedWrites = false;
+  keyboard_.ignoreWrites = true;
+  EXPECT_EQ(model_.SetReportRate(3), device::kRefused) << "answered as done, not kept";
+  EXPECT_EQ(model_.ReportRate(), 2);
 }
 
 struct EffectCase {
