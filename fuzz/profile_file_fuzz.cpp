@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint16_t kind = ReadU16(entry);
     beyond16Bits |= (kind == kKindSingleKey || kind == kKindMacro) && ReadU32(entry + 4) > 0xFFFF;
   }
-  // Only a file cut short before its texts, or one naming more than 16 bits, is refused.
-  if ((loaded == 1) != (complete && !beyond16Bits)) std::abort();
+  // A file cut short before its texts, or one naming more than 16 bits, is
+  // refused; so is one cut inside texts that program or text keys would lose.
+  if (loaded == 1 && (!complete || beyond16Bits)) std::abort();
   if (loaded == 1) {
     if (record.strings.size() != size_t{kEntryCount} || record.MacroCount() != macroCount) std::abort();
     // Every text, with its terminator, came from inside the file's string block.
