@@ -1,5 +1,6 @@
 #include "device/keyboard_jobs.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tavrel::device {
@@ -30,12 +31,11 @@ void KeyboardJobs::Run(Task work, Task done) {
   queued_.notify_all();
 }
 
-void KeyboardJobs::WhenIdle(Task task) {
-  if (pending_ == 0) {
-    task();
-  } else {
-    whenIdle_.push_back(std::move(task));
-  }
+void KeyboardJobs::WhenIdle(Task task, const void* kind) {
+  if (pending_ == 0 && whenIdle_.empty()) return task();
+  const bool waiting = kind && std::any_of(whenIdle_.begin(), whenIdle_.end(),
+                                           [kind](const auto& waiting) { return waiting.first == kind; });
+  if (!waiting) whenIdle_.emplace_back(kind, std::move(task));
 }
 
 void KeyboardJobs::Loop() {
@@ -62,11 +62,15 @@ void KeyboardJobs::Ended(const Task& done) {
     busyChanged_(false);
   }
   if (done) done();
-  while (pending_ == 0 && !whenIdle_.empty()) {
-    Task task = std::move(whenIdle_.front());
-    whenIdle_.pop_front();
-    task();
-  }
+  RunNextWaiting();
+}
+
+void KeyboardJobs::RunNextWaiting() {
+  if (pending_ != 0 || whenIdle_.empty()) return;
+  Task task = std::move(whenIdle_.front().second);
+  whenIdle_.pop_front();
+  task();
+  if (pending_ == 0 && !whenIdle_.empty()) post_([this] { RunNextWaiting(); });
 }
 
 }  // namespace tavrel::device

@@ -29,15 +29,19 @@ class KeyboardJobs {
   // work runs on the jobs' thread after every job asked for before it; then
   // done (may be empty) runs on the asking thread.
   void Run(Task work, Task done = {});
-  // Runs task now when no job is pending, else after the last pending job's
-  // ending, in the order asked.
-  void WhenIdle(Task task);
+  // Runs task now when no job is pending and none waits, else after the last
+  // pending job's ending, in the order asked: one waiting task per handed-back
+  // task, so the asking thread answers in between. A task of a `kind` one of
+  // which already waits is dropped: the waiting one does the same, later
+  // (refreshes that read the current state when they run).
+  void WhenIdle(Task task, const void* kind = nullptr);
   // A job is queued, running, or its ending has not run yet.
   bool Busy() const { return pending_ > 0; }
 
  private:
   void Loop();
   void Ended(const Task& done);
+  void RunNextWaiting();
 
   const std::function<bool(Task)> post_;
   const std::function<void(bool)> busyChanged_;
@@ -50,7 +54,7 @@ class KeyboardJobs {
   // Asking thread only.
   int pending_ = 0;
   bool shownBusy_ = false;
-  std::deque<Task> whenIdle_;
+  std::deque<std::pair<const void*, Task>> whenIdle_;  // kind (or null), task
 
   std::thread thread_;  // last: starts when everything above is ready
 };

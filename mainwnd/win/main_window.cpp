@@ -341,7 +341,7 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (tag == kTagProf && built) view_->OnKeyboardRefresh();
       return true;
     case kMsgGKeyRefresh:
-      if (tag == kTagDel && built) jobs_->WhenIdle([this] { view_->RefreshGKeys(); });
+      if (tag == kTagDel && built) jobs_->WhenIdle([this] { view_->RefreshGKeys(); }, &WindowJobs::kGKeyRefresh);
       return true;
     case kMsgLanguage:
       if (tag == kTagLang && built) OnLanguage(lParam);

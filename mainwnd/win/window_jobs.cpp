@@ -4,6 +4,8 @@
 
 namespace tavrel {
 
+const char WindowJobs::kKeyViewRefresh = 0, WindowJobs::kCaptionRefresh = 0, WindowJobs::kGKeyRefresh = 0;
+
 // The store's calls from the jobs' thread, carried to the window's thread.
 // Answers are sent (the job waits: the window never waits for a job); the
 // rest is posted and runs once the jobs are done, since refreshes take the
@@ -20,7 +22,7 @@ class WindowJobs::CarriedStoreUi final : public StoreUi {
     return Answer([&] { return windowUi_.AskYesNo(key, text); });
   }
   void RefreshKeyView(int profile) override {
-    Later([this, profile] { windowUi_.RefreshKeyView(profile); });
+    Later([this, profile] { windowUi_.RefreshKeyView(profile); }, &kKeyViewRefresh);
   }
   void SetModified(bool modified) override {
     Later([this, modified] { windowUi_.SetModified(modified); });
@@ -40,12 +42,12 @@ class WindowJobs::CarriedStoreUi final : public StoreUi {
     Later([this, profile] { windowUi_.ProfileSwitchedQuietly(profile); });
   }
   void RefreshProfileCaption() override {
-    Later([this] { windowUi_.RefreshProfileCaption(); });
+    Later([this] { windowUi_.RefreshProfileCaption(); }, &kCaptionRefresh);
   }
 
  private:
-  void Later(Task task) {
-    PostWindowTask(jobs_.window_, [this, task = std::move(task)] { jobs_.WhenIdle(task); });
+  void Later(Task task, const void* kind = nullptr) {
+    PostWindowTask(jobs_.window_, [this, task = std::move(task), kind] { jobs_.WhenIdle(task, kind); });
   }
   bool Answer(const std::function<bool()>& ask) {
     bool answer = false;

@@ -30,7 +30,9 @@ class WindowJobs {
 
   // Window's thread (see device::KeyboardJobs).
   void Run(Task work, Task done = {}) { jobs_->Run(std::move(work), std::move(done)); }
-  void WhenIdle(Task task) { jobs_->WhenIdle(std::move(task)); }
+  void WhenIdle(Task task, const void* kind = nullptr) { jobs_->WhenIdle(std::move(task), kind); }
+  // Kinds of waiting refreshes, each of which need run once.
+  static const char kKeyViewRefresh, kCaptionRefresh, kGKeyRefresh;
   bool Busy() const { return jobs_->Busy(); }
 
   // The profile store for work on the jobs' thread: its messages, questions and

@@ -29,6 +29,10 @@ class Owner {
     changed_.notify_all();
     return true;
   }
+  bool NothingPosted() {
+    std::lock_guard<std::mutex> hold(lock_);
+    return posted_.empty();
+  }
   // Runs handed-back tasks until `enough` holds; false after two seconds.
   bool PumpUntil(const std::function<bool()>& enough) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -111,6 +115,22 @@ TEST_F(KeyboardJobsTest, DeferredTasksRunAtOnceWhenIdleElseAfterTheLastEnding) {
   ASSERT_TRUE(owner_.PumpUntil([&] { return !jobs_.Busy(); }));
   EXPECT_EQ(LogSoFar(),
             (std::vector<std::string>{"now", "busy", "done 1", "idle", "busy", "idle", "done 3", "deferred"}));
+}
+
+// After a storm of arrivals the waiting tasks run one per handed-back task, so
+// the window answers in between, and a second refresh of one kind is dropped.
+TEST_F(KeyboardJobsTest, WaitingTasksRunOnePerMessageAndRefreshesOfAKindOnce) {
+  static const char kRefresh = 0;
+  jobs_.Run([] {});
+  jobs_.WhenIdle([&] { Log("refresh"); }, &kRefresh);
+  jobs_.WhenIdle([&] { Log("other"); });
+  jobs_.WhenIdle([&] { Log("refresh again"); }, &kRefresh);
+  ASSERT_TRUE(owner_.PumpUntil([&] { return LogSoFar().size() == 3; }));
+  EXPECT_EQ(LogSoFar(), (std::vector<std::string>{"busy", "idle", "refresh"})) << "one task, then the window's turn";
+  jobs_.WhenIdle([&] { Log("asked now"); });  // waits its turn behind "other"
+  ASSERT_TRUE(owner_.PumpUntil([&] { return LogSoFar().size() == 5; }));
+  EXPECT_EQ(LogSoFar(), (std::vector<std::string>{"busy", "idle", "refresh", "other", "asked now"}));
+  EXPECT_TRUE(owner_.NothingPosted()) << "the repeated refresh was dropped";
 }
 
 TEST(KeyboardJobsStop, TheRunningJobFinishesAndQueuedOnesAreDropped) {

@@ -104,14 +104,18 @@ TEST(Responsive, QuickUnplugAndPlugUnderLoadEndsWithTheKeyboardPresentAndASecond
   HWND window = driver.StartWithWindowOpen(first);
   ASSERT_NE(window, nullptr);
   {
-    CpuLoad load;
-    for (int cycle = 0; cycle < 20; ++cycle) {
-      driver.Keyboard("unplug");
-      driver.Keyboard("plug");
+    HungWindowProbe probe(window);
+    {
+      CpuLoad load;
+      for (int cycle = 0; cycle < 20; ++cycle) {
+        driver.Keyboard("unplug");
+        driver.Keyboard("plug");
+      }
     }
+    ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED, 60000)) << "the tray shows the keyboard present";
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window, 60000));
+    EXPECT_GT(probe.Report("20 unplug/plug cycles under two CPU hogs, until settled"), 0);
   }
-  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED, 60000)) << "the tray shows the keyboard present";
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window, 60000));
 
   Copy& second = driver.Start();
   EXPECT_EQ(second.Wait(15000), 0) << "the hand-over does not hang";
