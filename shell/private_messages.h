@@ -36,6 +36,7 @@ enum PrivateTag : std::uint32_t {
 enum PrivateTimer : unsigned {
   kTimerApplyProgress = 1050,  // Apply's progress frames
   kTimerLightingRefresh = 1051,  // started by the keyboard's lighting event
+  kTimerBuildAhead = 1052,       // the window is on the screen: make the assignment dialog
 };
 
 // Marker in the main window's user data, so other copies can find it: 'MAIN'.

@@ -67,7 +67,33 @@ void Tavrel_DlgComposite::Open(int keySlot, int controlId, bool macroEditMode, c
   clickedControl_ = controlId;
   macroEditMode_ = macroEditMode;
   keyButton_ = keyButton;
-  DoModal();
+  if (!Create()) return;
+  PrepareShowing();
+  ShowModal();
+}
+
+void Tavrel_DlgComposite::BuildAhead() {
+  if (GetSafeHwnd() || !Create()) return;
+  UpdateLists();
+  UpdateTexts();
+}
+
+// The lists name functions in the current language: filled again when it changed.
+void Tavrel_DlgComposite::UpdateLists() {
+  const int language = GetLanguageIndex();
+  if (language == listsLanguage_) return;
+  FillLists();
+  listsLanguage_ = language;
+}
+
+// The texts depend on the language and on the mode (the macro editor's
+// heading): made again when either changed.
+void Tavrel_DlgComposite::UpdateTexts() {
+  const int language = GetLanguageIndex();
+  if (language == textsLanguage_ && macroEditMode_ == textsEditMode_) return;
+  SendLanguage(m_hWnd);
+  textsLanguage_ = language;
+  textsEditMode_ = macroEditMode_;
 }
 
 bool Tavrel_DlgComposite::CloseRequest() {
@@ -121,9 +147,9 @@ StatePictures Tavrel_DlgComposite::PicturesOf(Set set, bool pagePicture) const {
   }
 }
 
+// Once per process: the window, its controls bound and placed, fonts and lists.
 BOOL Tavrel_DlgComposite::OnInitDialog() {
   CBaseDialog::OnInitDialog();
-  ++openCount_;
   if (!picturesLoaded_) LoadPictures();
   for (auto [id, button] : {std::pair{IDOK, &ok_}, {IDCANCEL, &cancel_}, {IDC_PAGE_KEY, &pageKey_},
                             {IDC_PAGE_MACRO, &pageMacro_}, {IDC_PAGE_MEDIA, &pageMedia_},
@@ -156,11 +182,25 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
     SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_), FALSE);
   }
   for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+  SetItemText(IDC_KB_CHECK, L"");
+  SetItemText(IDC_MOUSE_CHECK, L"");
+  macroPage_.Build(m_hWnd, SkinFile(), {PicturesOf(kMacroSet), kButtonTextColours, listFont_, actionFont_},
+                   [this] { EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), TRUE); });
+  return TRUE;
+}
 
-  FillLists();
-  macroPage_.Open(m_hWnd, SkinFile(), {PicturesOf(kMacroSet), kButtonTextColours, listFont_, actionFont_},
-                  [this] { EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), TRUE); });
-  EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), FALSE);
+// Each showing, while the window is still hidden: what the clicked key's
+// entry, the mode and the language ask for, and nothing of the last showing.
+void Tavrel_DlgComposite::PrepareShowing() {
+  ++openCount_;
+  if (!BackgroundPicture()) TakePictures();
+  ShowButtonPictures();
+  UpdateLists();
+  SendMessageW(GetDlgItem(IDC_MEDIA_LIST), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessageW(GetDlgItem(IDC_FUNCTION_LIST), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  SendMessageW(GetDlgItem(IDC_MOUSE_LIST), CB_SETCURSEL, 0, 0);
+  SetItemText(IDC_KEY_FIELD, L"");
+  macroPage_.Open();
 
   {
     std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
@@ -172,13 +212,11 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
     entryCode_ = entry.code;
     entryKind_ = entry.kind;
   }
+  for (int id : {IDC_PAGE_KEY, IDC_PAGE_MEDIA, IDC_PAGE_FUNCTION, IDC_CLEAR}) EnableWindow(GetDlgItem(id), !macroEditMode_);
   if (macroEditMode_) {
     pageKind_ = assign::kPageMacro;
-    for (int id : {IDC_PAGE_KEY, IDC_PAGE_MEDIA, IDC_PAGE_FUNCTION, IDC_CLEAR}) EnableWindow(GetDlgItem(id), FALSE);
     for (int id : {IDC_KEY_PROMPT, IDC_MEDIA_PROMPT, IDC_FUNCTION_PROMPT}) ShowWindow(GetDlgItem(id), SW_HIDE);
   }
-  SetItemText(IDC_KB_CHECK, L"");
-  SetItemText(IDC_MOUSE_CHECK, L"");
   capturedCode_ = 0;
   ShowPage(true);
   EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), FALSE);
@@ -196,25 +234,31 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
     at = assign::KeepInside(at, width, height, {work.left, work.top, work.right, work.bottom});
   }
   SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  SendLanguage(m_hWnd);
-  return TRUE;
+  UpdateTexts();
+}
+
+void Tavrel_DlgComposite::OnShown() { FocusPage(); }
+
+std::array<Tavrel_DlgComposite::PlacedButton, 10> Tavrel_DlgComposite::PlacedButtons() {
+  const Set greyOrKey = macroEditMode_ ? kGreySet : kKeySet;
+  return {PlacedButton{&ok_, "CONTROL_OK", kKeySet}, {&cancel_, "CONTROL_CANCEL", kKeySet},
+          {&pageKey_, "CONTROL_KEY", greyOrKey},     {&pageMacro_, "CONTROL_MACRO", kKeySet},
+          {&pageMedia_, "CONTROL_MEDIA", greyOrKey}, {&pageFunction_, "CONTROL_FUNCTION", greyOrKey},
+          {&clear_, "CONTROL_CLEAR", greyOrKey},     {&titlePicture_, "CONTROL_TITLE", greyOrKey},
+          {&osk_, "CONTROL_OSK", kKeySet},           {&pagePicture_, "CONTROL_MASK", kKeySet}};
+}
+
+// The mode's picture sets, and every button's look as when it was placed
+// (no hover or press left over from the last showing).
+void Tavrel_DlgComposite::ShowButtonPictures() {
+  for (const PlacedButton& p : PlacedButtons()) {
+    p.button->SetStatePicturesOnly(PicturesOf(p.set, p.button == &pagePicture_), false);
+  }
 }
 
 void Tavrel_DlgComposite::PlaceControls() {
   const std::wstring& skin = SkinFile();
-  const Set keySet = kKeySet;
-  const Set greyOrKey = macroEditMode_ ? kGreySet : kKeySet;
-  struct Placed {
-    CPngButton* button;
-    const char* key;
-    Set set;
-  };
-  for (const Placed& p : {Placed{&ok_, "CONTROL_OK", keySet}, Placed{&cancel_, "CONTROL_CANCEL", keySet},
-                          Placed{&pageKey_, "CONTROL_KEY", greyOrKey}, Placed{&pageMacro_, "CONTROL_MACRO", keySet},
-                          Placed{&pageMedia_, "CONTROL_MEDIA", greyOrKey},
-                          Placed{&pageFunction_, "CONTROL_FUNCTION", greyOrKey},
-                          Placed{&clear_, "CONTROL_CLEAR", greyOrKey}, Placed{&titlePicture_, "CONTROL_TITLE", greyOrKey},
-                          Placed{&osk_, "CONTROL_OSK", keySet}, Placed{&pagePicture_, "CONTROL_MASK", keySet}}) {
+  for (const PlacedButton& p : PlacedButtons()) {
     PlaceSkinnedButton(*p.button, PicturesOf(p.set, p.button == &pagePicture_), skin, kButtonInfo, p.key);
   }
   struct Control {
@@ -342,9 +386,17 @@ void Tavrel_DlgComposite::ShowPage(bool initialise) {
   pageMacro_.SetSelected(pageKind_ == assign::kPageMacro, true);
   pageMedia_.SetSelected(pageKind_ == assign::kPageMedia, true);
   pageFunction_.SetSelected(pageKind_ == assign::kPageFunction, true);
-  if (keyPage) SetFocus(GetDlgItem(IDC_KEY_FIELD));
-  if (pageKind_ == assign::kPageMedia) SetFocus(GetDlgItem(IDC_MEDIA_LIST));
-  if (pageKind_ == assign::kPageFunction) SetFocus(GetDlgItem(IDC_FUNCTION_LIST));
+  if (IsWindowVisible(m_hWnd)) FocusPage();  // before its showing, OnShown does
+}
+
+void Tavrel_DlgComposite::FocusPage() {
+  switch (pageKind_) {
+    case assign::kPageKey:
+    case assign::kPageDefault: SetFocus(GetDlgItem(IDC_KEY_FIELD)); break;
+    case assign::kPageMedia: SetFocus(GetDlgItem(IDC_MEDIA_LIST)); break;
+    case assign::kPageFunction: SetFocus(GetDlgItem(IDC_FUNCTION_LIST)); break;
+    default: SetFocus(GetNextDlgTabItem(m_hWnd, nullptr, FALSE)); break;  // as a new dialog's first showing
+  }
 }
 
 void Tavrel_DlgComposite::SetPageKind(PageKind kind) {

@@ -38,7 +38,11 @@ class Tavrel_DlgComposite : public CBaseDialog {
 
   // Shows the dialog modally for a key slot of the active profile, beside the
   // key button's screen rectangle; macro-edit mode for the macro G-key.
+  // The window is made once and kept hidden between showings.
   void Open(int keySlot, int controlId, bool macroEditMode, const RECT& keyButton);
+  // Makes the window (hidden) ahead of the first click, once the main window
+  // is on the screen, so that the first showing costs no more than later ones.
+  void BuildAhead();
   // Keyboard removal and shutdown: cancels an open dialog. Always succeeds.
   bool CloseRequest();
   // Decodes on a worker what the next showing needs, so that it opens without
@@ -56,13 +60,26 @@ class Tavrel_DlgComposite : public CBaseDialog {
   void OnCancel() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
   bool PreTranslateMessage(MSG& message) override;
+  void OnShown() override;
 
  private:
   enum Set { kKeySet, kMacroSet, kGreySet, kMediaSet, kFunctionSet, kSetCount };
+  struct PlacedButton {
+    CPngButton* button;
+    const char* key;
+    Set set;
+  };
 
   void LoadPictures();
   StatePictures PicturesOf(Set set, bool pagePicture = false) const;
+  // The picture buttons with their skin keys and, for the current mode, their sets.
+  std::array<PlacedButton, 10> PlacedButtons();
   void PlaceControls();
+  void ShowButtonPictures();
+  void PrepareShowing();
+  void UpdateLists();
+  void UpdateTexts();
+  void FocusPage();
   void FillLists();
   void ShowPage(bool initialise);
   void SetPageKind(assign::PageKind kind);
@@ -90,6 +107,10 @@ class Tavrel_DlgComposite : public CBaseDialog {
   uint16_t entryCode_ = 0;
   uint16_t entryKind_ = 0;
   int openCount_ = 0;
+  // What the lists and texts were last made for.
+  int listsLanguage_ = -1;
+  int textsLanguage_ = -1;
+  bool textsEditMode_ = false;
 
   // Kept for the life of the dialog object: the picture sets and fonts.
   std::array<PictureSurface, 17> surfaces_;

@@ -42,10 +42,9 @@ uint32_t Now() { return GetTickCount(); }
 MacroPage::MacroPage(ProgramState& state)
     : state_(state), recorder_(Now, [this](const MacroAction& action) { AddRecorded(action); }) {}
 
-void MacroPage::Open(HWND dialog, const std::wstring& skinFile, const Look& look, std::function<void()> changed) {
+void MacroPage::Build(HWND dialog, const std::wstring& skinFile, const Look& look, std::function<void()> changed) {
   dialog_ = dialog;
   changed_ = std::move(changed);
-  recorder_.Stop();
   struct Placed {
     CPngButton* button;
     int id;
@@ -79,7 +78,10 @@ void MacroPage::Open(HWND dialog, const std::wstring& skinFile, const Look& look
   SendMessageW(Item(IDC_MACRO_LIST), WM_SETFONT, reinterpret_cast<WPARAM>(look.listFont), FALSE);
   SendMessageW(Item(IDC_MACRO_CAPACITY), WM_SETFONT, reinterpret_cast<WPARAM>(look.actionFont), FALSE);
   view_.Attach(Item(IDC_MACRO_ACTIONS), Item(IDC_MACRO_CELL_EDIT), Item(IDC_MACRO_CELL_LIST), look.actionFont);
+}
 
+void MacroPage::Open() {
+  recorder_.Stop();
   // The option is written back as read, which turns anything but 1 into 0.
   recordDelay_ = macro::NormalisedRecordDelay(ReadRecordDelayOption());
   WriteRecordDelayOption(recordDelay_);

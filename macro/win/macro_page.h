@@ -23,17 +23,19 @@ class MacroPage : private KeyboardHookClient {
  public:
   explicit MacroPage(ProgramState& state);
 
-  // From the dialog's initialisation: binds and places the page's controls
-  // (buttons with the macro set's pictures and the dialog's five text
-  // colours), fills the macro list from the record and reads the
-  // record-delay option. `changed` enables Apply.
+  // Once, when the dialog's window is made: binds and places the page's
+  // controls (buttons with the macro set's pictures and the dialog's five
+  // text colours). `changed` enables Apply.
   struct Look {
     StatePictures pictures;
     const COLORREF* textColours;
     HFONT listFont;
     HFONT actionFont;
   };
-  void Open(HWND dialog, const std::wstring& skinFile, const Look& look, std::function<void()> changed);
+  void Build(HWND dialog, const std::wstring& skinFile, const Look& look, std::function<void()> changed);
+  // Each showing: fills the macro list from the record and reads the
+  // record-delay option.
+  void Open();
   void Show(bool visible);
   // The page picture was repainted: the controls over it paint again.
   void InvalidateControls() const;

@@ -280,6 +280,11 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         lighting_->OnLightingTimer();
         return true;
       }
+      if (wParam == kTimerBuildAhead) {
+        KillTimer(m_hWnd, kTimerBuildAhead);
+        if (composite_) composite_->BuildAhead();
+        return true;
+      }
       if (wParam == kTimerApplyProgress && commands_) {
         commands_->OnProgressTimer();
         return true;
@@ -417,6 +422,9 @@ void CTavrelDlg::Open() {
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, (exStyle & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     SetForegroundWindow(m_hWnd);
+    // A timer comes after the window's painting: the first click on a key
+    // then finds the assignment dialog made.
+    SetTimer(m_hWnd, kTimerBuildAhead, 0, nullptr);
   } else {
     // Posted, so that a second copy handing over to this one is answered at once.
     PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("MAIN_NO_DEVICE_PROMPT"), BoxCaption::kNone); });

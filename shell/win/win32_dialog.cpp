@@ -53,60 +53,119 @@ void Forget(CDialog* dialog) {
 CDialog::CDialog(UINT templateId, HWND parent) : parent_(parent), templateId_(templateId) {}
 
 CDialog::~CDialog() {
-  if (m_hWnd && !modal_) DestroyWindow(m_hWnd);
+  if (m_hWnd && mode_ != Mode::kModal) DestroyWindow(m_hWnd);
   Forget(this);
 }
 
-INT_PTR CDialog::DoModal() {
-  modal_ = true;
-  // The dialog manager's modal loop offers every message to this filter first;
-  // nested modal loops share the outermost one's, so no message is offered twice.
-  const bool outermost = t_modalDepth++ == 0;
-  if (outermost) t_filter = SetWindowsHookExW(WH_MSGFILTER, MessageFilter, nullptr, GetCurrentThreadId());
-  const INT_PTR result = DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_,
-                                         DialogProc, reinterpret_cast<LPARAM>(this));
-  --t_modalDepth;
-  if (outermost && t_filter) {
-    UnhookWindowsHookEx(t_filter);
-    t_filter = nullptr;
+namespace {
+
+// While a modal loop runs, the dialog manager's loops offer every message to
+// the message filter first; nested modal loops share the outermost one's
+// filter, so no message is offered twice.
+class ModalScope {
+ public:
+  explicit ModalScope(HOOKPROC filter) : outermost_(t_modalDepth++ == 0) {
+    if (outermost_) t_filter = SetWindowsHookExW(WH_MSGFILTER, filter, nullptr, GetCurrentThreadId());
   }
-  modal_ = false;
+  ~ModalScope() {
+    --t_modalDepth;
+    if (outermost_ && t_filter) {
+      UnhookWindowsHookEx(t_filter);
+      t_filter = nullptr;
+    }
+  }
+  ModalScope(const ModalScope&) = delete;
+  ModalScope& operator=(const ModalScope&) = delete;
+
+ private:
+  bool outermost_;
+};
+
+}  // namespace
+
+INT_PTR CDialog::DoModal() {
+  mode_ = Mode::kModal;
+  INT_PTR result;
+  {
+    ModalScope scope(MessageFilter);
+    result = DialogBoxParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_, DialogProc,
+                             reinterpret_cast<LPARAM>(this));
+  }
+  mode_ = Mode::kModeless;
   return result;
+}
+
+INT_PTR CDialog::ShowModal() {
+  if (!m_hWnd && !Create()) return -1;
+  mode_ = Mode::kKeptModal;
+  keptRunning_ = true;
+  keptResult_ = IDCANCEL;
+  ModalScope scope(MessageFilter);
+  // As the dialog manager does: the owner takes no input while the dialog shows.
+  const bool ownerWasEnabled = parent_ && !EnableWindow(parent_, FALSE);
+  ShowWindow(m_hWnd, SW_SHOW);
+  SetForegroundWindow(m_hWnd);
+  OnShown();
+  MSG message;
+  while (keptRunning_ && m_hWnd) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // the outer loop ends too
+      break;
+    }
+    if (got < 0) break;
+    if (OfferToDialog(message) || IsDialogMessageW(m_hWnd, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  // The owner first, so that activation returns to it rather than elsewhere.
+  if (ownerWasEnabled) EnableWindow(parent_, TRUE);
+  if (m_hWnd) ShowWindow(m_hWnd, SW_HIDE);
+  mode_ = Mode::kKeptHidden;
+  keptRunning_ = false;
+  return keptResult_;
+}
+
+bool CDialog::OfferToDialog(MSG& message) {
+  if (!message.hwnd) return false;
+  const HWND root = GetAncestor(message.hwnd, GA_ROOT);
+  for (CDialog* dialog : t_dialogs) {
+    if (dialog->m_hWnd != root) continue;
+    // F1 asks the dialog for help (WM_HELP), whichever control has the focus.
+    if ((message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam == VK_F1) {
+      if (message.message == WM_KEYDOWN) SendMessageW(dialog->m_hWnd, WM_HELP, 0, 0);
+      return true;
+    }
+    return dialog->PreTranslateMessage(message);
+  }
+  return false;
 }
 
 LRESULT CALLBACK CDialog::MessageFilter(int code, WPARAM wParam, LPARAM lParam) {
   auto* msg = reinterpret_cast<MSG*>(lParam);
-  if (code == MSGF_DIALOGBOX && msg && msg->hwnd) {
-    const HWND root = GetAncestor(msg->hwnd, GA_ROOT);
-    for (CDialog* dialog : t_dialogs) {
-      if (dialog->m_hWnd == root) {
-        // F1 asks the dialog for help (WM_HELP), whichever control has the focus.
-        if ((msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) && msg->wParam == VK_F1) {
-          if (msg->message == WM_KEYDOWN) SendMessageW(dialog->m_hWnd, WM_HELP, 0, 0);
-          return 1;
-        }
-        if (dialog->PreTranslateMessage(*msg)) return 1;
-        break;
-      }
-    }
-  }
+  if (code == MSGF_DIALOGBOX && msg && OfferToDialog(*msg)) return 1;
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 bool CDialog::Create(HWND parent) {
   if (m_hWnd) return true;
   if (parent) parent_ = parent;
-  modal_ = false;
+  mode_ = Mode::kModeless;
   return CreateDialogParamW(ResourceModule(), MAKEINTRESOURCEW(templateId_), parent_, DialogProc,
                             reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 void CDialog::EndDialog(INT_PTR result) {
   if (!m_hWnd) return;
-  if (modal_) {
-    ::EndDialog(m_hWnd, result);
-  } else {
-    DestroyWindow(m_hWnd);
+  switch (mode_) {
+    case Mode::kModal: ::EndDialog(m_hWnd, result); break;
+    case Mode::kKeptModal:
+      keptResult_ = result;
+      keptRunning_ = false;
+      PostMessageW(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
+      break;
+    case Mode::kModeless: DestroyWindow(m_hWnd); break;
+    case Mode::kKeptHidden: break;  // nothing shows to end
   }
 }
 

@@ -20,6 +20,12 @@ class CDialog {
   INT_PTR DoModal();
   // Modeless: creates the window (not shown unless the template says so).
   bool Create(HWND parent = nullptr);
+  // Modal over a kept window: creates it the first time (OnInitDialog runs
+  // then, once), shows it, calls OnShown and runs a modal loop until
+  // EndDialog, which hides the window instead of destroying it, so the next
+  // showing costs no window creation. Returns the EndDialog result, or -1
+  // when the template cannot be used.
+  INT_PTR ShowModal();
   // Ends a modal dialog with the result, or destroys a modeless one.
   void EndDialog(INT_PTR result);
 
@@ -46,6 +52,8 @@ class CDialog {
   // its controls comes here before the dialog manager sees it; return true
   // to swallow it. F1 never comes here: it reaches the dialog as WM_HELP.
   virtual bool PreTranslateMessage(MSG&) { return false; }
+  // ShowModal: the window has just been shown and activated.
+  virtual void OnShown() {}
 
   HWND m_hWnd = nullptr;
   HWND parent_ = nullptr;
@@ -53,10 +61,16 @@ class CDialog {
  private:
   static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT CALLBACK MessageFilter(int code, WPARAM wParam, LPARAM lParam);
+  // A modal loop's message for one of this thread's dialogs: true when taken.
+  static bool OfferToDialog(MSG& message);
   INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
 
+  enum class Mode { kModeless, kModal, kKeptModal, kKeptHidden };
   UINT templateId_;
-  bool modal_ = false;
+  Mode mode_ = Mode::kModeless;
+  // ShowModal's loop runs until EndDialog clears this.
+  bool keptRunning_ = false;
+  INT_PTR keptResult_ = 0;
 };
 
 }  // namespace tavrel

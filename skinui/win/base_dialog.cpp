@@ -137,6 +137,11 @@ void CBaseDialog::PrefetchPictures() {
 BOOL CBaseDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   skinReader_.SetPath(skinFile_);
+  TakePictures();
+  return TRUE;
+}
+
+void CBaseDialog::TakePictures() {
   ReleasePictures();
   DialogPictures pictures = prefetched_.valid() ? prefetched_.get() : LoadPictures(skinFile_, skinFolder_);
   backgroundPath_ = pictures.backgroundPath;
@@ -150,7 +155,6 @@ BOOL CBaseDialog::OnInitDialog() {
   backgroundSize_ = SIZE{info.bmWidth, info.bmHeight};
   SetWindowPos(m_hWnd, HWND_TOP, 0, 0, info.bmWidth, info.bmHeight, SWP_NOMOVE | SWP_HIDEWINDOW);
   if (pictures.outline) SetWindowRgn(m_hWnd, pictures.outline, TRUE);  // the window owns the region from here
-  return TRUE;
 }
 
 void CBaseDialog::OnOK() {

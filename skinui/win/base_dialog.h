@@ -41,6 +41,11 @@ class CBaseDialog : public CDialog {
   // pictures (ending the process silently when one cannot be loaded), sizes
   // and hides the window, and sets its region. Returns TRUE.
   BOOL OnInitDialog() override;
+  // A window kept between showings takes its pictures again before each
+  // showing after the first (OK and Cancel released them): prefetched when
+  // PrefetchPictures ran, else loaded now; sizes and hides the window and sets
+  // its region.
+  void TakePictures();
   void OnOK() override;
   void OnCancel() override;
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;

@@ -220,6 +220,32 @@ TEST_F(AssignTest, OkOnAPageWithNothingChosenChangesNothing) {
   }
 }
 
+// The dialog's window is kept between showings: nothing of one showing (a
+// pressed key, a list choice, the macro editor's disabled pages) shows in the next.
+TEST_F(AssignTest, EachShowingStartsFromTheClickedKeysEntry) {
+  HWND dialog = OpenFor(kKeyA);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(PressB(dialog));
+  Click(dialog, kPageMedia);
+  SendMessageW(GetDlgItem(dialog, kMediaList), CB_SETCURSEL, 3, 0);
+  Close(dialog, IDCANCEL);
+  dialog = OpenFor(kMacroButton);
+  ASSERT_NE(dialog, nullptr);
+  Close(dialog, IDCANCEL);
+
+  dialog = OpenFor(kKeyA);
+  ASSERT_NE(dialog, nullptr);
+  for (int page : {kPageKey, kPageMedia, kPageFunction, kClear}) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, page)));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, kKeyField))) << "the key page shows";
+  wchar_t text[32] = {};
+  GetDlgItemTextW(dialog, kKeyField, text, 32);
+  EXPECT_STREQ(text, L"") << "no key pressed in this showing";
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog, kMediaList), CB_GETCURSEL, 0, 0), CB_ERR) << "no function chosen";
+  Click(dialog, kPageMedia);
+  Close(dialog, IDOK);
+  EXPECT_EQ(Tooltip(kKeyA), L"A") << "A keeps its own function";
+}
+
 // Beside a key at the screen's right edge the dialog is pulled inside the work
 // area, so all of it, Cancel included, can be reached.
 TEST_F(AssignTest, TheDialogStaysInsideTheWorkArea) {
