@@ -151,6 +151,7 @@ void DeviceLink::StartConnectionWorker(int presence) {
     std::lock_guard<std::mutex> hold(pendingLock_);
     pendingPresence_.push_back(presence);
   }
+  ++state_.mirror.presenceEvents;
   StartWorker([this] { RunOldestConnectionWorker(); });
 }
 

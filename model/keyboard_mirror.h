@@ -44,6 +44,9 @@ class KeyboardMirror {
 
   std::atomic<uint32_t> macroCapacity{0};  // bytes; 0 until the keyboard was attached
   std::atomic<int> attachState{0};         // presence count last handled; 0 = absent
+  // Presence changes the service has told of so far: what was found at one
+  // arrival is stale once a later change came.
+  std::atomic<int> presenceEvents{0};
   // Bank report bytes 0x05, 0x02; bit 0 of the second byte set = bank B.
   std::atomic<uint8_t> bankReportFlags{0x02};
   static constexpr uint8_t kBankReportId = 0x05;

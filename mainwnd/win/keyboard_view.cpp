@@ -337,12 +337,13 @@ void CKeyboardView::ShowBankIndicator() {
 }
 
 void CKeyboardView::OnKeyboardRefresh() {
-  jobs_.Run([this] { jobs_.Store().ReloadAtArrival(); },
-            [this] {
-              const int active = state_.activeProfile.load();
-              if (active >= 0 && active <= 2) SelectProfileButton(active);
-              if (lighting_) lighting_->OnKeyboardReady();
-            });
+  jobs_.Notice().DropStale();  // what an earlier arrival found no longer holds
+  jobs_.RunArrivalRead([this] { jobs_.Store().ReloadAtArrival(); },
+                       [this] {
+                         const int active = state_.activeProfile.load();
+                         if (active >= 0 && active <= 2) SelectProfileButton(active);
+                         if (lighting_) lighting_->OnKeyboardReady();
+                       });
 }
 
 void CKeyboardView::Refresh() {

@@ -1,5 +1,6 @@
 #include "mainwnd/win/lighting_panel.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -165,21 +166,23 @@ void CLightingPanel::OnLightingTimer() {
 }
 
 // A read that fails leaves the panel as it was, with an empty effect list.
-// The model is the job's until it ends; the window touches it only after.
+// The model is the jobs' while any runs: the window shows it once they are done.
 void CLightingPanel::ReadAndShow(bool quick, bool hideFirst) {
   jobs_.Run([this, quick] { model_.Read(quick); },
             [this, hideFirst] {
-              shown_ = ReadLightingPanelShown();
-              if (hideFirst && shown_) SetShown(false);
-              Refresh();
+              jobs_.WhenIdle([this, hideFirst] {
+                shown_ = ReadLightingPanelShown();
+                if (hideFirst && shown_) SetShown(false);
+                Refresh();
+              });
             });
 }
 
 void CLightingPanel::Refresh() {
   FillEffectList();
   view_.ShowReportRate(model_.ReportRate());
-  brightness_.SetPosition(model_.Brightness());
-  speed_.SetPosition(mainwnd::SpeedOfPosition(model_.Speed()));
+  brightness_.SetPosition(askedBrightness_ = model_.Brightness());
+  speed_.SetPosition(askedSpeedPosition_ = mainwnd::SpeedOfPosition(model_.Speed()));
   ShowPicture(kLamp, shown_ ? "dengdown.bmp" : "dengup.bmp");
   ShowTools();
   const int set = model_.UserSet();
@@ -254,52 +257,59 @@ void CLightingPanel::SetShown(bool shown) {
 
 // ---- changes ----
 
-void CLightingPanel::Check(int result) {
-  if (result == device::kDone || reportingFailure_) return;
-  reportingFailure_ = true;
-  const std::u16string text = FormatNumber(ToU16(LoadText("LIGHT_WRITE_FAILED")), result);
-  AppMessageBox(window_, ToWide(text), MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
-  ReadAndShow(false);
-  reportingFailure_ = false;
+// Every change is a keyboard job, after those asked before it, so the window
+// answers while the keyboard takes it. The panel already shows the user's
+// choice; once the jobs are done it shows what the model holds (`show`), or,
+// when the keyboard refused, what it kept, and the user is told once.
+void CLightingPanel::RunChange(std::function<int()> change, std::function<void()> show, const char* failureKey) {
+  auto result = std::make_shared<int>(device::kDone);
+  jobs_.Run(
+      [this, change = std::move(change), result] {
+        *result = change();
+        if (*result != device::kDone) model_.Read(false);
+      },
+      [this, show = std::move(show), result, failureKey] {
+        const bool done = *result == device::kDone;
+        jobs_.WhenIdle([this, show, done] {
+          if (done && show) {
+            show();
+          } else if (!done) {
+            Refresh();
+          }
+        });
+        if (!done) {
+          const std::u16string text = FormatNumber(ToU16(LoadText(failureKey)), *result);
+          jobs_.Notice().Show(ToWide(text), BoxCaption::kAppTitle);
+        }
+      });
 }
 
 void CLightingPanel::OnReportRate(int index) {
-  auto result = std::make_shared<int>(device::kDone);
-  jobs_.Run(
-      [this, index, result] {
-        *result = model_.SetReportRate(index);
-        if (*result != device::kDone) model_.Read(false);
-      },
-      [this, result] {
-        Refresh();
-        if (*result == device::kDone) return;
-        const std::u16string text = FormatNumber(ToU16(LoadText("MAIN_REPORT_RATE_REFUSED")), *result);
-        jobs_.Notice().Show(ToWide(text), BoxCaption::kAppTitle);
-      });
+  RunChange([this, index] { return model_.SetReportRate(index); }, [this] { Refresh(); }, "MAIN_REPORT_RATE_REFUSED");
 }
 
 void CLightingPanel::ResetLighting() {
   if (!shown_) return;
   view_.RemoveKeyFrames();
-  const int result = model_.Reset();
-  Refresh();
-  Check(result);
+  RunChange([this] { return model_.Reset(); }, [this] { Refresh(); });
 }
 
 void CLightingPanel::OnKeyClick(int controlId) {
   if (!shown_ || model_.Effect() != kUserEffect) return;
-  const int result = model_.EditKey(controlId);
   // Keys that share the LED change with it.
-  ShowUserSetFrames();
-  Check(result);
+  RunChange([this, controlId] { return model_.EditKey(controlId); }, [this] { ShowUserSetFrames(); });
 }
 
+// A slider reports its position when pressed and again when released: a
+// position already asked for (even one the keyboard refused) is not sent again.
 void CLightingPanel::OnSliderMoved(WPARAM controlId, LPARAM position) {
   const int at = static_cast<int>(position);
-  if (controlId == IDC_BRIGHTNESS_SLIDER) {
-    Check(model_.SetBrightness(at));
-  } else if (controlId == IDC_SPEED_SLIDER) {
-    Check(model_.SetSpeed(mainwnd::SpeedOfPosition(at)));
+  if (controlId == IDC_BRIGHTNESS_SLIDER && at != askedBrightness_) {
+    askedBrightness_ = at;
+    RunChange([this, at] { return model_.SetBrightness(at); }, {});
+  } else if (controlId == IDC_SPEED_SLIDER && at != askedSpeedPosition_) {
+    askedSpeedPosition_ = at;
+    RunChange([this, at] { return model_.SetSpeed(mainwnd::SpeedOfPosition(at)); }, {});
   }
 }
 
@@ -310,26 +320,20 @@ void CLightingPanel::OnEffectChosen() {
   const int effect = modes[index];
   ShowDirection(effect);
   view_.RemoveKeyFrames();
-  const int result = model_.SelectEffect(effect);
-  ShowControlsFor(effect);
-  Check(result);
+  RunChange([this, effect] { return model_.SelectEffect(effect); }, [this, effect] { ShowControlsFor(effect); });
 }
 
 void CLightingPanel::OnUserSetChosen() {
   const int index = static_cast<int>(SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_GETCURSEL, 0, 0));
   ShowPicture(kClearSet, "sjsup.bmp");
   ShowPicture(kFillSet, "sjsup.bmp");
-  const int result = model_.SelectUserSet(index);
-  ShowUserSetFrames();
-  Check(result);
+  RunChange([this, index] { return model_.SelectUserSet(index); }, [this] { ShowUserSetFrames(); });
 }
 
 void CLightingPanel::OnFillSet(bool lit) {
   ShowPicture(kClearSet, lit ? "sjsup.bmp" : "sjsdown.bmp");
   ShowPicture(kFillSet, lit ? "sjsdown.bmp" : "sjsup.bmp");
-  const int result = model_.FillUserSet(lit);
-  ShowUserSetFrames();
-  Check(result);
+  RunChange([this, lit] { return model_.FillUserSet(lit); }, [this] { ShowUserSetFrames(); });
 }
 
 bool CLightingPanel::OnCommand(WORD id) {
@@ -339,16 +343,14 @@ bool CLightingPanel::OnCommand(WORD id) {
       return true;
     case kDirectionLeft:
     case kDirectionRight: {
-      const int result = model_.SetDirection(id == kDirectionLeft ? mainwnd::kDirectionLeft : mainwnd::kDirectionRight);
-      ShowDirection(model_.Effect());
-      Check(result);
+      const uint8_t direction = id == kDirectionLeft ? mainwnd::kDirectionLeft : mainwnd::kDirectionRight;
+      RunChange([this, direction] { return model_.SetDirection(direction); }, [this] { ShowDirection(model_.Effect()); });
       return true;
     }
     case kPen:
     case kEraser: {
-      const int result = model_.SetTool(id == kPen ? mainwnd::kPen : mainwnd::kEraser);
-      ShowTools();
-      Check(result);
+      const int tool = id == kPen ? mainwnd::kPen : mainwnd::kEraser;
+      RunChange([this, tool] { return model_.SetTool(tool); }, [this] { ShowTools(); });
       return true;
     }
     case kClearSet:

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -84,7 +85,9 @@ class CLightingPanel {
   void OnUserSetChosen();
   void OnFillSet(bool lit);
   // A change the keyboard did not take: tell the user and read it again.
-  void Check(int result);
+  // Runs a change of the model as a keyboard job; see the definition.
+  void RunChange(std::function<int()> change, std::function<void()> show,
+                 const char* failureKey = "LIGHT_WRITE_FAILED");
 
   CBaseDialog& window_;
   CKeyboardView& view_;
@@ -97,7 +100,9 @@ class CLightingPanel {
   std::map<int, CSkinLabel> labels_;
   HFONT labelFont_ = nullptr;
   bool shown_ = false;
-  bool reportingFailure_ = false;
+  // The slider positions last shown or sent to the keyboard.
+  int askedBrightness_ = -1;
+  int askedSpeedPosition_ = -1;
 };
 
 }  // namespace tavrel

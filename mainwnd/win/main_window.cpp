@@ -239,7 +239,10 @@ void CTavrelDlg::ShowGKeyBank() {
 
 // Shown on the window's thread, one box at a time; the worker goes on.
 void CTavrelDlg::ShowMessageBox(std::string_view textKey) {
-  PostWindowTask(m_hWnd, [this, key = std::string(textKey)] { jobs_->Notice().Show(LoadText(key), BoxCaption::kNone); });
+  const int arrival = state_.mirror.presenceEvents.load();
+  PostWindowTask(m_hWnd, [this, key = std::string(textKey), arrival] {
+    jobs_->Notice().Show(LoadText(key), BoxCaption::kNone, [this, arrival] { return jobs_->ArrivalCurrent(arrival); });
+  });
 }
 
 // ---- StoreUi ----
@@ -378,6 +381,7 @@ void CTavrelDlg::OnInit() {
 }
 
 void CTavrelDlg::OnKeyboardRemoved() {
+  jobs_->Notice().DropStale();  // what an earlier arrival found no longer holds
   commands_->CloseAbout();
   composite_->CloseRequest();
   profileDialog_->CloseIfOpen();

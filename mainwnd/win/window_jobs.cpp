@@ -1,6 +1,8 @@
 #include "mainwnd/win/window_jobs.h"
 
 #include "mainwnd/win/window_tasks.h"
+#include "model/program_state.h"
+#include "shell/win/win32_text.h"
 
 namespace tavrel {
 
@@ -16,7 +18,16 @@ class WindowJobs::CarriedStoreUi final : public StoreUi {
       : jobs_(jobs), windowUi_(windowUi), applied_(std::move(applied)) {}
 
   void ShowMessage(std::string_view key, const std::u16string& text) override {
-    Later([this, key = std::string(key), text] { windowUi_.ShowMessage(key, text); });
+    const int arrival = jobs_.readingArrival_.load();
+    if (arrival < 0) {
+      Later([this, key = std::string(key), text] { windowUi_.ShowMessage(key, text); });
+      return;
+    }
+    // What an arrival's read found is told as a notice, and not at all once
+    // a later arrival or removal has overtaken it.
+    Later([this, text, arrival] {
+      jobs_.Notice().Show(ToWide(text), BoxCaption::kAppTitle, [this, arrival] { return jobs_.ArrivalCurrent(arrival); });
+    });
   }
   bool AskYesNo(std::string_view key, const std::u16string& text) override {
     return Answer([&] { return windowUi_.AskYesNo(key, text); });
@@ -65,11 +76,26 @@ WindowJobs::WindowJobs(HWND window, ProgramState& state, device::KeyboardCommand
                        std::function<void(bool busy)> busyChanged,
                        std::function<void(const ApplyOutcome&)> applied)
     : window_(window),
+      state_(state),
+      notice_(window),
       ui_(std::make_unique<CarriedStoreUi>(*this, windowUi, std::move(applied))),
       store_(std::make_unique<ProfileStore>(state, commands, texts, *ui_, baseFolder)),
       jobs_(std::make_unique<device::KeyboardJobs>(
           [window](Task task) { return PostWindowTask(window, std::move(task)); }, std::move(busyChanged))) {}
 
 WindowJobs::~WindowJobs() { jobs_.reset(); }
+
+void WindowJobs::RunArrivalRead(Task work, Task done) {
+  const int arrival = state_.mirror.presenceEvents.load();
+  Run(
+      [this, arrival, work = std::move(work)] {
+        readingArrival_ = arrival;
+        work();
+        readingArrival_ = -1;
+      },
+      std::move(done));
+}
+
+bool WindowJobs::ArrivalCurrent(int arrival) const { return state_.mirror.presenceEvents.load() == arrival; }
 
 }  // namespace tavrel

@@ -7,6 +7,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ class WindowJobs {
   // Kinds of waiting refreshes, each of which need run once.
   static const char kKeyViewRefresh, kCaptionRefresh, kGKeyRefresh;
   bool Busy() const { return jobs_->Busy(); }
+  // The read of the keyboard at its arrival: what it finds to tell is told as
+  // a notice, dropped once a later presence change overtook the arrival.
+  void RunArrivalRead(Task work, Task done);
+  // No presence change came after the one counted as `arrival`.
+  bool ArrivalCurrent(int arrival) const;
 
   // The profile store for work on the jobs' thread: its messages, questions and
   // refreshes are carried to the window's thread.
@@ -45,7 +51,10 @@ class WindowJobs {
   class CarriedStoreUi;
 
   HWND window_;
+  ProgramState& state_;
   UserNotice notice_;
+  // The presence count the running arrival read began at; -1 for other jobs.
+  std::atomic<int> readingArrival_{-1};
   std::unique_ptr<CarriedStoreUi> ui_;
   std::unique_ptr<ProfileStore> store_;
   std::unique_ptr<device::KeyboardJobs> jobs_;  // last: its thread ends first

@@ -19,7 +19,9 @@
 namespace tavrel::test {
 namespace {
 
-constexpr int kLightingReportRate = 15;
+constexpr int kLightingReportRate = 15, kLightingDirection = 4;
+// Lighting panel controls that the resource header does not name.
+constexpr int kLamp = 1167, kDirectionLeft = 1149, kProgressPicture = 1177;
 
 // A test-side thread that asks the window for WM_NULL in a loop and keeps the
 // longest time it took to answer.
@@ -83,12 +85,13 @@ void PostClick(HWND window, int id) {
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
-// The report rate of profile 0 in the keyboard's memory; -1 when it cannot be read.
-int KeyboardReportRate(const ProgramDriver& driver) {
-  const std::string printed = driver.Keyboard("read lighting " + std::to_string(kLightingReportRate) + " 1");
+// A byte of profile 0's lighting record in the keyboard's memory; -1 when it cannot be read.
+int KeyboardLightingByte(const ProgramDriver& driver, int offset) {
+  const std::string printed = driver.Keyboard("read lighting " + std::to_string(offset) + " 1");
   const size_t digits = printed.find_first_of("0123456789ABCDEFabcdef");
   return digits == std::string::npos ? -1 : static_cast<int>(std::strtoul(printed.c_str() + digits, nullptr, 16));
 }
+int KeyboardReportRate(const ProgramDriver& driver) { return KeyboardLightingByte(driver, kLightingReportRate); }
 
 std::vector<std::wstring> OpenBoxTexts(const Copy& copy) {
   std::vector<std::wstring> texts;
@@ -139,6 +142,8 @@ TEST(Responsive, RefusedReportRateAndProfileClicksShowTheKeyboardsValuesAndTellO
   std::wstring text = LanguageText("MAIN_REPORT_RATE_REFUSED");
   text.replace(text.find(L"%d"), 2, L"-102");
   EXPECT_EQ(MessageText(box), text);
+  EXPECT_EQ(GetWindow(box, GW_OWNER), window) << "owned by the window the user sees, never behind it";
+  EXPECT_TRUE(IsWindowEnabled(window)) << "and the window stays usable";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_EQ(KeyboardReportRate(driver), 0);
   EXPECT_TRUE(LooksSelected(GetDlgItem(window, IDC_REPORT_1))) << "the rate read back from the keyboard";
@@ -167,6 +172,68 @@ TEST(Responsive, RefusedReportRateAndProfileClicksShowTheKeyboardsValuesAndTellO
   EXPECT_TRUE(LooksSelected(GetDlgItem(window, IDC_PROFILE_1))) << "the profile the keyboard uses";
   EXPECT_FALSE(LooksSelected(GetDlgItem(window, IDC_PROFILE_2)));
   PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// What one arrival found is not told once a later arrival overtook it: the
+// notice of a keyboard that answered nothing closes when it comes back whole.
+TEST(Responsive, ANoticeFromAnOvertakenArrivalIsDropped) {
+  ProgramDriver driver(true);
+  Copy* copy = nullptr;
+  HWND window = driver.StartWithWindowOpen(copy);
+  ASSERT_NE(window, nullptr);
+  driver.Keyboard("unplug");
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDR_MAINFRAME));
+  driver.Keyboard("fault refuse");
+  driver.Keyboard("plug");
+  HWND box = driver.MessageBoxOf(*copy);
+  ASSERT_NE(box, nullptr) << "a keyboard that answers nothing is told";
+  EXPECT_EQ(MessageText(box), LanguageText("MAIN_DEFAULT_MATRIX_PROMPT"));
+
+  driver.Keyboard("fault refuse off");
+  driver.Keyboard("unplug");
+  driver.Keyboard("plug");
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window, 60000));
+  EXPECT_TRUE(ProgramDriver::WaitVisible(box, false)) << "the overtaken notice closed";
+  EXPECT_TRUE(OpenBoxTexts(*copy).empty()) << "the whole keyboard's arrival tells nothing";
+}
+
+// The lighting panel's changes are keyboard jobs: while the keyboard takes one
+// (answers lost, or slow reports) the window answers and shows its progress.
+TEST(Responsive, LightingPanelChangesLeaveTheWindowAnswering) {
+  ProgramDriver driver(true);
+  Copy* copy = nullptr;
+  HWND window = driver.StartWithWindowOpen(copy);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::SendCommand(window, kLamp));
+  ASSERT_TRUE(IsWindowVisible(GetDlgItem(window, IDC_MODE_COMBO))) << "the panel shows";
+  const HWND progress = GetDlgItem(window, kProgressPicture);
+  {
+    HungWindowProbe probe(window);
+    driver.Keyboard("fault drop 2");
+    PostClick(window, kDirectionLeft);
+    EXPECT_TRUE(Poll([&] { return IsWindowVisible(progress) != FALSE; })) << "the progress picture shows meanwhile";
+    EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 60000));
+    EXPECT_GT(probe.Report("lighting direction click with 2 dropped answers"), 0);
+  }
+  EXPECT_EQ(KeyboardLightingByte(driver, kLightingDirection), 0xFF) << "the keyboard took the direction";
+
+  driver.Keyboard("latency 50");
+  {
+    HungWindowProbe probe(window);
+    PostClick(window, IDC_RESET);
+    HWND question = driver.MessageBoxOf(*copy);
+    ASSERT_NE(question, nullptr);
+    PostMessageW(question, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(question, false));
+    EXPECT_TRUE(Poll([&] { return IsWindowVisible(progress) != FALSE; }));
+    EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 120000));
+    EXPECT_GT(probe.Report("panel reset and Apply's upload at 50 ms per report"), 0);
+  }
+  driver.Keyboard("latency 0");
+  EXPECT_EQ(KeyboardLightingByte(driver, kLightingDirection), 0x00) << "the reset's factory direction";
+  EXPECT_TRUE(OpenBoxTexts(*copy).empty());
+  ProgramDriver::SendCommand(window, kLamp);  // hidden again: the setting outlives this copy
 }
 
 TEST(Responsive, ACopyThatDoesNotAnswerIsTakenAsGoneAndTheSecondStartCarriesOn) {
