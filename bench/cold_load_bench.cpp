@@ -75,22 +75,22 @@ bool WriteHundredMacroFile(const std::string& path) {
   return WriteProfileFile(record, path);
 }
 
-// Child: the first validate + load of the process, then one warm (the
-// allocator keeps the memory of a large block only from its third use on).
+// Child: the first validate + load of the process, then the same warm: the
+// allocator keeps a large block for reuse only from its third use on.
 int FirstLoad(const std::string& path) {
   bool ok = true;
-  std::vector<ProfileRecord> records(4);  // freed after the figures: the user keeps what he restored
-  Cost cost[4];
-  for (int call = 0; call < 4; ++call) {
-    if (call >= 2) records[call - 2] = ProfileRecord();
-    cost[call] = Measure([&] {
-      ok = ok && CheckProfileFile(path).result == kFileValid && LoadProfileFile(path, records[call]).result == kFileValid &&
-           records[call].macros.size() == size_t{kMaxMacros};
+  ProfileRecord record;
+  Cost cost[3];
+  for (Cost& call : cost) {
+    record = ProfileRecord();  // what the previous call loaded goes before the clock starts
+    call = Measure([&] {
+      ok = ok && CheckProfileFile(path).result == kFileValid && LoadProfileFile(path, record).result == kFileValid &&
+           record.macros.size() == size_t{kMaxMacros};
     });
   }
   if (!ok) return 1;
   const Cost& cold = cost[0];
-  const Cost& warm = cost[3];
+  const Cost& warm = cost[2];
   std::printf("%f %f %ld %f %f %ld\n", cold.wallMs, cold.cpuMs, cold.faults, warm.wallMs, warm.cpuMs, warm.faults);
   return 0;
 }
