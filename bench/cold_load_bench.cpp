@@ -28,7 +28,7 @@ using namespace tavrel;
 
 namespace {
 
-constexpr int kSamples = 15;
+constexpr int kSamples = 41;
 
 struct Cost {
   double wallMs = 0;
