@@ -1,6 +1,6 @@
 // The first validate + load of a profile file holding 100 macros of 2,000
-// actions (1.69 MB) in a fresh process: Restore runs once per process, so this
-// is the call the user waits for. Each sample starts this program again, and
+// actions (1.69 MB) in a fresh process, and of one without macros: Restore runs
+// once per process, so this is the call the user waits for. Each sample starts this program again, and
 // the child measures only its first call (wall, CPU, page faults), then the
 // same call warm. The baseline, measured in the same run and taking turns with
 // the load, is a fresh process that reads the same file's bytes into memory
@@ -57,11 +57,12 @@ Cost Measure(Work work) {
   return {ClockMs(CLOCK_MONOTONIC) - wall, ClockMs(CLOCK_PROCESS_CPUTIME_ID) - cpu, Faults() - faults};
 }
 
-bool WriteHundredMacroFile(const std::string& path) {
+// A profile with `macros` macros of 2,000 actions and 100 texts.
+bool WriteProfile(const std::string& path, int macros) {
   ProfileRecord record;
   BuildDefaultRecord(record);
-  record.macros.resize(kMaxMacros);
-  for (int i = 0; i < kMaxMacros; ++i) {
+  record.macros.resize(size_t(macros));
+  for (int i = 0; i < macros; ++i) {
     std::memset(&record.macros[i], 0, sizeof(MacroRecord));
     record.macros[i].id = uint16_t(i + 1);
     record.macros[i].cycles = 1;
@@ -84,8 +85,7 @@ int FirstLoad(const std::string& path) {
   for (Cost& call : cost) {
     record = ProfileRecord();  // what the previous call loaded goes before the clock starts
     call = Measure([&] {
-      ok = ok && CheckProfileFile(path).result == kFileValid && LoadProfileFile(path, record).result == kFileValid &&
-           record.macros.size() == size_t{kMaxMacros};
+      ok = ok && CheckProfileFile(path).result == kFileValid && LoadProfileFile(path, record).result == kFileValid;
     });
   }
   if (!ok) return 1;
@@ -167,29 +167,33 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--first-load") == 0) return FirstLoad(argv[2]);
   if (argc == 3 && std::strcmp(argv[1], "--first-read") == 0) return FirstRead(argv[2]);
 
-  const std::string file = (std::filesystem::temp_directory_path() / "tavrel_cold_load_bench.tvp").string();
-  if (!WriteHundredMacroFile(file)) return 1;
-  Samples cold, warm, read;
-  std::vector<double> numbers;
-  for (int i = 0; i < kSamples; ++i) {
-    // Taking turns, each going first every other sample.
-    for (int turn = 0; turn < 2; ++turn) {
-      if ((i + turn) % 2 == 0) {
-        if (!RunChild("--first-load", file, numbers) || numbers.size() != 6) return 1;
-        cold.Add(numbers, 0);
-        warm.Add(numbers, 3);
-      } else {
-        if (!RunChild("--first-read", file, numbers) || numbers.size() != 3) return 1;
-        read.Add(numbers, 0);
+  // The 100-macro file the record can hold at most, and one without macros
+  // (what most users restore): the second shows what every first load costs.
+  for (const int macros : {kMaxMacros, 0}) {
+    const std::string file = (std::filesystem::temp_directory_path() / "tavrel_cold_load_bench.tvp").string();
+    if (!WriteProfile(file, macros)) return 1;
+    Samples cold, warm, read;
+    std::vector<double> numbers;
+    for (int i = 0; i < kSamples; ++i) {
+      // Taking turns, each going first every other sample.
+      for (int turn = 0; turn < 2; ++turn) {
+        if ((i + turn) % 2 == 0) {
+          if (!RunChild("--first-load", file, numbers) || numbers.size() != 6) return 1;
+          cold.Add(numbers, 0);
+          warm.Add(numbers, 3);
+        } else {
+          if (!RunChild("--first-read", file, numbers) || numbers.size() != 3) return 1;
+          read.Add(numbers, 0);
+        }
       }
     }
+    std::printf("validate + load of a %ju-byte file with %d macros, medians of %d fresh processes:\n",
+                uintmax_t(std::filesystem::file_size(file)), macros, kSamples);
+    cold.Print("first call in the process (what Restore costs)");
+    warm.Print("third call, warm");
+    read.Print("baseline: first read of the bytes, no work");
+    std::printf("first call: %.2f x the baseline\n", Median(cold.wall) / Median(read.wall));
+    std::filesystem::remove(file);
   }
-  std::printf("validate + load of a %ju-byte file with 100 macros, medians of %d fresh processes:\n",
-              uintmax_t(std::filesystem::file_size(file)), kSamples);
-  cold.Print("first call in the process (what Restore costs)");
-  warm.Print("second call, warm");
-  read.Print("baseline: first read of the bytes, no work");
-  std::printf("first call: %.2f x the baseline\n", Median(cold.wall) / Median(read.wall));
-  std::filesystem::remove(file);
   return 0;
 }
