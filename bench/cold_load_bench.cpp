@@ -4,7 +4,8 @@
 // the child measures only its first call (wall, CPU, page faults), then the
 // same call warm. The baseline, measured in the same run and taking turns with
 // the load, is a fresh process that reads the same file's bytes into memory
-// of its own: the bytes the record must hold, with nothing else done.
+// of its own, mapped in one go: the bytes the record must hold, with nothing
+// else done.
 // Goal: the first call 1 ms or less.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fresh_memory.h"
 #include "profile/profile_file.h"
 
 extern char** environ;
@@ -95,7 +97,8 @@ int FirstLoad(const std::string& path) {
   return 0;
 }
 
-// Child: the file's bytes into fresh memory of this process, and nothing else.
+// Child: the file's bytes into fresh memory of this process, mapped as the
+// loader maps its macro table, and nothing else.
 int FirstRead(const std::string& path) {
   bool ok = false;
   const Cost cold = Measure([&] {
@@ -103,6 +106,7 @@ int FirstRead(const std::string& path) {
     if (!file) return;
     const size_t size = std::filesystem::file_size(path);
     std::unique_ptr<char[]> bytes(new char[size]);
+    MapForWriting(bytes.get(), size);
     setvbuf(file, nullptr, _IONBF, 0);
     ok = std::fread(bytes.get(), 1, size, file) == size;
     std::fclose(file);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/file_io.h"
+#include "model/fresh_memory.h"
 #include "model/little_endian.h"
 #include "model/text_format.h"
 
@@ -113,6 +114,10 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
       fault = {"PROFILE_FILE_CUT_IN_MACROS"};
       return 0;
     }
+    // The table is zeroed and then read over: its fresh storage is mapped in
+    // one go first, which costs less than the faults of the zeroing alone.
+    loaded.macros.reserve(macroCount);
+    MapForWriting(loaded.macros.data(), static_cast<size_t>(macroBytes));
     loaded.macros.resize(macroCount);
     if (!source.Read(loaded.macros.data(), static_cast<size_t>(macroBytes))) {
       fault = {"PROFILE_FILE_CANNOT_READ"};
