@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -81,6 +82,18 @@ bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
 }
 bool FlushFile(int fd) { return _commit(fd) == 0; }
 int CloseFile(int fd) { return _close(fd); }
+int OpenForReading(const fs::path& path) { return _wopen(path.c_str(), _O_RDONLY | _O_BINARY); }
+bool ReadSome(int fd, char* bytes, size_t count, size_t* got) {
+  const int result = _read(fd, bytes, static_cast<unsigned>(std::min<size_t>(count, 1u << 30)));
+  *got = result > 0 ? size_t(result) : 0;
+  return result > 0;
+}
+bool SizeOf(int fd, uint64_t& size) {
+  struct _stat64 status;
+  if (_fstat64(fd, &status) != 0 || status.st_size < 0) return false;
+  size = uint64_t(status.st_size);
+  return true;
+}
 void FlushFolder(const fs::path&) {}  // a folder cannot be opened for flushing here
 // The read-only attribute: the rename would replace such a file, a plain write not.
 bool WriteRefused(const fs::path& target) { return _waccess(target.c_str(), 0) == 0 && _waccess(target.c_str(), 2) != 0; }
@@ -114,6 +127,21 @@ bool WriteSome(int fd, const char* bytes, size_t count, size_t* written) {
 }
 bool FlushFile(int fd) { return fsync(fd) == 0; }
 int CloseFile(int fd) { return close(fd); }
+int OpenForReading(const fs::path& path) { return open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+bool ReadSome(int fd, char* bytes, size_t count, size_t* got) {
+  ssize_t result;
+  do {
+    result = read(fd, bytes, count);
+  } while (result < 0 && errno == EINTR);
+  *got = result > 0 ? size_t(result) : 0;
+  return result > 0;
+}
+bool SizeOf(int fd, uint64_t& size) {
+  struct stat status;
+  if (fstat(fd, &status) != 0 || status.st_size < 0) return false;
+  size = uint64_t(status.st_size);
+  return true;
+}
 void FlushFolder(const fs::path& folder) {
   const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -186,6 +214,26 @@ void RemoveLeftoverTemporaries(const std::string& path, std::chrono::seconds old
       fs::remove(it->path(), ignored);
     }
   }
+}
+
+FileReader::~FileReader() {
+  if (fd_ >= 0) CloseFile(fd_);
+}
+
+bool FileReader::Open(const std::string& path) {
+  if (fd_ >= 0) CloseFile(fd_);
+  fd_ = OpenForReading(PathOf(path));
+  return fd_ >= 0;
+}
+
+bool FileReader::Size(uint64_t& size) const { return fd_ >= 0 && SizeOf(fd_, size); }
+
+bool FileReader::Read(void* destination, size_t count) {
+  char* bytes = static_cast<char*>(destination);
+  for (size_t got = 0; count > 0; bytes += got, count -= got) {
+    if (fd_ < 0 || !ReadSome(fd_, bytes, count, &got)) return false;
+  }
+  return true;
 }
 
 bool EnsureFolder(const std::string& path) {

@@ -1,9 +1,10 @@
 // Whole-file writes that never leave half a file in place: profile files, the
-// profile cache and the simulated keyboard's state all go through them. Paths
-// are UTF-8.
+// profile cache and the simulated keyboard's state all go through them; and a
+// plain reader for files read once, straight into place. Paths are UTF-8.
 #pragma once
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,26 @@ constexpr std::chrono::seconds kLeftoverAge{60};
 // beside the target ("<name>.<hex digits>.new"), when older than `olderThan`,
 // so a temporary of a writer still at work, in this process or another, stays.
 void RemoveLeftoverTemporaries(const std::string& path, std::chrono::seconds olderThan = kLeftoverAge);
+
+// A file opened for reading with the platform's own calls: the bytes go
+// straight to where they are asked for, with no stream buffer or locale in
+// between (the first stream of a process costs more than reading a profile).
+class FileReader {
+ public:
+  FileReader() = default;
+  ~FileReader();
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+
+  bool Open(const std::string& path);
+  // The size of the open file; false when it cannot be told.
+  bool Size(uint64_t& size) const;
+  // Reads exactly `count` bytes; false when the file ends or a read fails first.
+  bool Read(void* destination, size_t count);
+
+ private:
+  int fd_ = -1;
+};
 
 // Creates one folder level when missing; true when the folder exists afterwards.
 bool EnsureFolder(const std::string& path);

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "model/file_io.h"
+#include "model/fresh_memory.h"
 #include "model/little_endian.h"
 #include "model/text_format.h"
 
 namespace tavrel {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr size_t kFileHeaderBytes = sizeof(FileHeader);
 
@@ -31,14 +28,11 @@ class ByteSource {
 
 class FileSource final : public ByteSource {
  public:
-  explicit FileSource(std::ifstream& in) : in_(in) {}
-  bool Read(void* destination, size_t count) override {
-    in_.read(static_cast<char*>(destination), static_cast<std::streamsize>(count));
-    return static_cast<size_t>(in_.gcount()) == count;
-  }
+  explicit FileSource(FileReader& in) : in_(in) {}
+  bool Read(void* destination, size_t count) override { return in_.Read(destination, count); }
 
  private:
-  std::ifstream& in_;
+  FileReader& in_;
 };
 
 class MemorySource final : public ByteSource {
@@ -59,13 +53,10 @@ class MemorySource final : public ByteSource {
 
 // Opens a profile file and reads its file header; the result and fault as the
 // validator gives them. Nothing beyond the header is read.
-Validation OpenProfileFile(const std::string& path, std::ifstream& in, uint64_t& size, FileHeader& header) {
+Validation OpenProfileFile(const std::string& path, FileReader& in, uint64_t& size, FileHeader& header) {
   if (!FileExists(path)) return {kFileInvalid, {"PROFILE_FILE_NOT_FOUND"}};
-  in.open(fs::u8path(path), std::ios::binary);
-  if (!in) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_OPEN"}};
-  std::error_code error;
-  size = fs::file_size(fs::u8path(path), error);
-  if (error) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_READ"}};
+  if (!in.Open(path)) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_OPEN"}};
+  if (!in.Size(size)) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_READ"}};
   if (size > std::numeric_limits<uint32_t>::max()) return {kFileInvalid, {"PROFILE_FILE_TOO_LARGE"}};
   if (size < kHeaderAreaSize) return {kFileInvalid, {"PROFILE_FILE_TOO_SHORT"}};
   if (!FileSource(in).Read(&header, kFileHeaderBytes)) return {kFileUnreadable, {"PROFILE_FILE_CANNOT_READ"}};
@@ -123,6 +114,10 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
       fault = {"PROFILE_FILE_CUT_IN_MACROS"};
       return 0;
     }
+    // The table is zeroed and then read over: its fresh storage is mapped in
+    // one go first, which costs less than the faults of the zeroing alone.
+    loaded.macros.reserve(macroCount);
+    MapForWriting(loaded.macros.data(), static_cast<size_t>(macroBytes));
     loaded.macros.resize(macroCount);
     if (!source.Read(loaded.macros.data(), static_cast<size_t>(macroBytes))) {
       fault = {"PROFILE_FILE_CANNOT_READ"};
@@ -205,7 +200,7 @@ bool WriteDefaultProfileFile(const std::string& path) {
 }
 
 Validation CheckProfileFile(const std::string& path) {
-  std::ifstream in;
+  FileReader in;
   uint64_t size = 0;
   FileHeader header;
   return OpenProfileFile(path, in, size, header);
@@ -236,11 +231,11 @@ int LoadProfileBytes(const uint8_t* bytes, size_t size, ProfileRecord& record, F
 Validation LoadProfileFile(const std::string& path, ProfileRecord& record) {
   std::unique_ptr<HeaderArea> header;
   try {
-    header = std::make_unique<HeaderArea>();
+    header.reset(new HeaderArea);  // not zeroed: the file fills it, or it is dropped
   } catch (const std::bad_alloc&) {
     return {kFileNoMemory, {"PROFILE_FILE_NO_MEMORY"}};
   }
-  std::ifstream in;
+  FileReader in;
   uint64_t size = 0;
   Validation validation = OpenProfileFile(path, in, size, header->file);
   if (validation.result != kFileValid) return validation;

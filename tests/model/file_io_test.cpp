@@ -177,5 +177,32 @@ TEST(WriteFileReplacing, KeepsThePermissionsOfTheFileItReplaces) {
 }
 #endif
 
+// The reader hands over exactly what was asked, in order, and says so when the
+// file ends first; an accented name opens like any other.
+TEST(FileReader, ReadsInOrderAndRefusesToReadPastTheEnd) {
+  TempFolder folder;
+  std::vector<uint8_t> bytes(70000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  WriteBytes(folder.File("perfil \xC3\xA1.tvp"), bytes);
+  FileReader in;
+  ASSERT_TRUE(in.Open(folder.File("perfil \xC3\xA1.tvp")));
+  uint64_t size = 0;
+  ASSERT_TRUE(in.Size(size));
+  EXPECT_EQ(size, bytes.size());
+  std::vector<uint8_t> first(3), rest(bytes.size() - 3);
+  ASSERT_TRUE(in.Read(first.data(), first.size()));
+  ASSERT_TRUE(in.Read(rest.data(), rest.size()));
+  first.insert(first.end(), rest.begin(), rest.end());
+  EXPECT_EQ(first, bytes);
+  uint8_t more = 0;
+  EXPECT_FALSE(in.Read(&more, 1));
+
+  FileReader shorter;
+  ASSERT_TRUE(shorter.Open(folder.File("perfil \xC3\xA1.tvp")));
+  std::vector<uint8_t> tooMany(bytes.size() + 1);
+  EXPECT_FALSE(shorter.Read(tooMany.data(), tooMany.size()));
+  EXPECT_FALSE(FileReader().Open(folder.File("missing.tvp")));
+}
+
 }  // namespace
 }  // namespace tavrel
