@@ -1,8 +1,10 @@
 // Start-up under Wine, side by side in one run. Prints figures and fails only
 // when a program does not start:
 //  - Tavrel.exe with the keyboard plugged in, until its main window is shown
-//    and drawn, against an empty dialog program started and waited for alike;
-//  - Tavrel.exe /Start, until its tray icon shows, against the same floor.
+//    and drawn, against a program that only shows the main window's dialog
+//    template (the floor of that window), both started and waited for alike;
+//  - Tavrel.exe /Start, until its tray icon shows, against an empty dialog
+//    program (the floor of any program's start).
 // The programs take turns, so a passing load meets them alike; one warm-up
 // round is not counted. The figures also land in startup-bench.txt in the
 // build folder.
@@ -65,10 +67,10 @@ void EndCopy(Copy& copy, HWND window) {
   if (copy.Wait(10000) < 0) TerminateProcess(copy.process.hProcess, 99);
 }
 
-// Seconds from the start of the empty dialog program until its dialog is shown
-// and drawn; negative when it does not show.
-double TimeEmptyDialog() {
-  std::wstring commandLine = L"\"" + ProgramDriver::BinFolder() + L"empty_dialog.exe\"";
+// Seconds from the start of a dialog program of the bin folder until its
+// dialog is shown and drawn; negative when it does not show.
+double TimeDialogProgram(const wchar_t* program) {
+  std::wstring commandLine = L"\"" + ProgramDriver::BinFolder() + program + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   Copy copy;
@@ -138,31 +140,36 @@ std::string Ratio(const char* what, double ratio, double goal) {
   return line;
 }
 
-TEST(StartupBench, MainWindowAndTrayIconAgainstAnEmptyDialog) {
+constexpr wchar_t kEmptyDialog[] = L"empty_dialog.exe";
+constexpr wchar_t kTemplateDialog[] = L"template_dialog.exe";
+
+TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
   ProgramDriver driver(true);
   // The first programs of a session start Wine's own; not counted.
-  ASSERT_GT(TimeEmptyDialog(), 0) << "the empty dialog program did not show";
+  ASSERT_GT(TimeDialogProgram(kEmptyDialog), 0) << "the empty dialog program did not show";
+  ASSERT_GT(TimeDialogProgram(kTemplateDialog), 0) << "the template-only program did not show";
   ASSERT_GT(TimeMainWindow(driver), 0) << "Tavrel.exe did not open its window";
   ASSERT_GT(TimeTrayIcon(driver), 0) << "Tavrel.exe /Start did not show its tray icon";
 
-  Figures floor, window, tray;
+  Figures floor, templateFloor, window, tray;
   for (int round = 0; round < kRounds; ++round) {
-    floor.Add(TimeEmptyDialog());
+    templateFloor.Add(TimeDialogProgram(kTemplateDialog));
     window.Add(TimeMainWindow(driver));
-    floor.Add(TimeEmptyDialog());
+    floor.Add(TimeDialogProgram(kEmptyDialog));
     tray.Add(TimeTrayIcon(driver));
   }
-  for (const Figures* figures : {&floor, &window, &tray}) {
+  for (const Figures* figures : {&floor, &templateFloor, &window, &tray}) {
     ASSERT_TRUE(std::all_of(figures->samples.begin(), figures->samples.end(), [](double s) { return s > 0; }))
         << "a program did not start";
   }
 
   std::string report = "Start-up under Wine, median of each (fastest .. slowest):\n";
   report += floor.Line("empty dialog, shown and drawn");
+  report += templateFloor.Line("main template only, shown and drawn");
   report += window.Line("Tavrel.exe, main window drawn");
   report += tray.Line("Tavrel.exe /Start, tray icon shown");
-  report += Ratio("main window / empty dialog", window.Median() / floor.Median(), 2.0);
-  report += Ratio("tray icon / empty dialog", tray.Median() / floor.Median(), 1.5);
+  report += Ratio("main window / template only", window.Median() / templateFloor.Median(), 1.5);
+  report += Ratio("tray icon / empty dialog", tray.Median() / floor.Median(), 1.3);
   std::fputs(report.c_str(), stdout);
   std::fflush(stdout);
   if (FILE* file = _wfopen((ProgramDriver::BinFolder() + L"..\\startup-bench.txt").c_str(), L"w")) {

@@ -23,6 +23,10 @@ HICON LoadTrayIcon(int iconId) {
 void CMainTray::Create(HWND owner) {
   std::lock_guard<std::mutex> lock(lock_);
   owner_ = owner;
+  if (icon_.Exists()) {
+    icon_.SetOwner(owner);  // shown ahead of the window
+    return;
+  }
   // The shell keeps at most 127 characters of a tooltip.
   std::wstring tooltip = LoadText("KEYBOARD_TRAY_DESC").substr(0, 127);
   current_ = IDR_MAINFRAME;

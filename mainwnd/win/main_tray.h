@@ -12,7 +12,8 @@ namespace tavrel {
 
 class CMainTray {
  public:
-  // Adds the icon for the owner window, which receives its mouse messages.
+  // Adds the icon for the owner window, which receives its mouse messages;
+  // an icon already shown (owner null, ahead of the window) takes the owner.
   void Create(HWND owner);
   void Remove();
   // mode 0: show iconId and remember it (0: show the remembered one);

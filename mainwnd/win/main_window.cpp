@@ -25,6 +25,9 @@ CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths,
       paths_(paths) {
   appIcon_ = LoadIconW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   ApplyCommandLine(arguments);
+  // A start into the tray shows all it will show at once; the window, built
+  // next, takes the icon over.
+  if (state_.startHidden.load()) tray_.Create(nullptr);
 }
 
 CTavrelDlg::~CTavrelDlg() {

@@ -104,6 +104,8 @@ void CPngButton::SetTextRotation(int rotation, bool rotated) {
 
 void CPngButton::SetTooltipText(const std::wstring& text, bool activate) {
   if (text.empty() || !m_hWnd) return;
+  // A refresh tells every key its text again: one it already has costs nothing.
+  if (activate && text == tooltipText_ && tooltip_ && tooltip_ == SharedTooltipOf(m_hWnd)) return;
   tooltipText_ = text;
   if (!EnsureTool()) return;
   TTTOOLINFOW tool;

@@ -26,17 +26,7 @@ bool CTrayIcon::Create(HWND owner, UINT callbackMessage, const std::wstring& too
   tooltip_ = tooltip;
   icon_ = icon;
   id_ = id;
-  if (!listener_) {
-    // A hidden top-level window: broadcasts reach it, unlike message-only ones.
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = ListenerProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = kListenerClass;
-    RegisterClassW(&wc);
-    listener_ = CreateWindowExW(WS_EX_TOOLWINDOW, kListenerClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-    if (listener_) SetWindowLongPtrW(listener_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  }
+  Window();
   TaskbarCreatedMessage();
   wanted_ = true;
   return Notify(NIM_ADD);
@@ -58,8 +48,25 @@ void CTrayIcon::RemoveIcon() {
   added_ = false;
 }
 
+void CTrayIcon::SetOwner(HWND owner) { owner_ = owner; }
+
+HWND CTrayIcon::Window() {
+  if (!listener_) {
+    // A hidden top-level window: broadcasts reach it, unlike message-only ones.
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = ListenerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kListenerClass;
+    RegisterClassW(&wc);
+    listener_ = CreateWindowExW(WS_EX_TOOLWINDOW, kListenerClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+    if (listener_) SetWindowLongPtrW(listener_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  return listener_;
+}
+
 bool CTrayIcon::Readd() {
-  if (!owner_ || !wanted_) return false;
+  if (!listener_ || !wanted_) return false;
   // The shell refuses to add an icon it still shows; that one stays ours.
   const bool shown = added_;
   const bool ok = Notify(NIM_ADD);
@@ -70,7 +77,7 @@ bool CTrayIcon::Readd() {
 bool CTrayIcon::Notify(DWORD action) {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof data;
-  data.hWnd = owner_;
+  data.hWnd = listener_;
   data.uID = id_;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = callbackMessage_;
@@ -83,10 +90,15 @@ bool CTrayIcon::Notify(DWORD action) {
 }
 
 LRESULT CALLBACK CTrayIcon::ListenerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == TaskbarCreatedMessage()) {
-    auto* self = reinterpret_cast<CTrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self) self->Readd();
+  auto* self = reinterpret_cast<CTrayIcon*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self && message == TaskbarCreatedMessage()) {
+    self->Readd();
     return 0;
+  }
+  // The icon's mouse messages go to its owner; none is lost for want of one
+  // that matters: before the owner exists the program has no menu to show.
+  if (self && message == self->callbackMessage_ && self->callbackMessage_ != 0) {
+    return self->owner_ ? SendMessageW(self->owner_, message, wParam, lParam) : 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }

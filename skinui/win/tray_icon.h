@@ -1,7 +1,8 @@
-// The notification-area icon. It keeps a hidden window of its own that hears
-// the shell's TaskbarCreated broadcast and adds the icon again after the
-// shell restarts. Mouse notifications go to the owner window as
-// `callbackMessage` (wParam = icon id, lParam = the mouse message).
+// The notification-area icon. It keeps a hidden window of its own, which the
+// icon belongs to: it hears the shell's TaskbarCreated broadcast and adds the
+// icon again after the shell restarts, and hands the icon's mouse
+// notifications to the owner window as `callbackMessage` (wParam = icon id,
+// lParam = the mouse message). The icon can show before its owner exists.
 #pragma once
 #include <windows.h>
 
@@ -16,7 +17,11 @@ class CTrayIcon {
   CTrayIcon(const CTrayIcon&) = delete;
   CTrayIcon& operator=(const CTrayIcon&) = delete;
 
+  // owner may be null, until SetOwner names it.
   bool Create(HWND owner, UINT callbackMessage, const std::wstring& tooltip, HICON icon, UINT id);
+  void SetOwner(HWND owner);
+  // The icon's own window, which the shell knows the icon by (made on first use).
+  HWND Window();
   bool SetIcon(HICON icon);
   bool SetTooltipText(const std::wstring& tooltip);
   void RemoveIcon();

@@ -26,6 +26,11 @@ bool IconIsThere(HWND owner, UINT id) {
   return Shell_NotifyIconW(NIM_MODIFY, &probe) != FALSE;  // fails for an icon that is gone
 }
 
+LRESULT CALLBACK AnswerMouseMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP + 1) return lParam + 1;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
 TEST(TrayIcon, IsAddedAgainWhenTheShellRestarts) {
   HWND owner = CreateWindowW(L"STATIC", L"tray owner", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
@@ -34,27 +39,31 @@ TEST(TrayIcon, IsAddedAgainWhenTheShellRestarts) {
     CTrayIcon icon;
     ASSERT_TRUE(icon.Create(owner, WM_APP + 1, L"Keyboard", LoadIconW(nullptr, IDI_APPLICATION), id));
     EXPECT_TRUE(icon.Exists());
-    EXPECT_TRUE(IconIsThere(owner, id));
+    EXPECT_TRUE(IconIsThere(icon.Window(), id));
 
     // The shell restarts: its icons are gone until their programs add them again.
     NOTIFYICONDATAW gone{};
     gone.cbSize = sizeof gone;
-    gone.hWnd = owner;
+    gone.hWnd = icon.Window();
     gone.uID = id;
     Shell_NotifyIconW(NIM_DELETE, &gone);
-    ASSERT_FALSE(IconIsThere(owner, id));
+    ASSERT_FALSE(IconIsThere(icon.Window(), id));
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
                         2000, &ignored);
-    EXPECT_TRUE(IconIsThere(owner, id));
+    EXPECT_TRUE(IconIsThere(icon.Window(), id));
+
+    // The icon's mouse messages reach its owner, with the owner's answer.
+    SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerMouseMessage));
+    EXPECT_EQ(SendMessageW(icon.Window(), WM_APP + 1, id, WM_LBUTTONDBLCLK), WM_LBUTTONDBLCLK + 1);
 
     icon.RemoveIcon();
     EXPECT_FALSE(icon.Exists());
-    EXPECT_FALSE(IconIsThere(owner, id));
+    EXPECT_FALSE(IconIsThere(icon.Window(), id));
     // A removed icon stays removed when the shell restarts.
     SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
                         2000, &ignored);
-    EXPECT_FALSE(IconIsThere(owner, id));
+    EXPECT_FALSE(IconIsThere(icon.Window(), id));
   }
   DestroyWindow(owner);
 }
@@ -66,26 +75,28 @@ TEST(TrayIcon, IconTheShellRefusedIsAddedWhenTheTaskbarComes) {
   HWND owner = CreateWindowW(L"STATIC", L"tray owner", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
   const UINT id = 141;
-  // An icon already registered under the same owner and id makes the shell refuse the add.
-  NOTIFYICONDATAW blocker{};
-  blocker.cbSize = sizeof blocker;
-  blocker.hWnd = owner;
-  blocker.uID = id;
-  blocker.uFlags = NIF_ICON;
-  blocker.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
-  ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &blocker));
+  HWND iconWindow = nullptr;
   {
     CTrayIcon icon;
+    iconWindow = icon.Window();
+    // An icon already registered under the same window and id makes the shell refuse the add.
+    NOTIFYICONDATAW blocker{};
+    blocker.cbSize = sizeof blocker;
+    blocker.hWnd = iconWindow;
+    blocker.uID = id;
+    blocker.uFlags = NIF_ICON;
+    blocker.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    ASSERT_TRUE(Shell_NotifyIconW(NIM_ADD, &blocker));
     ASSERT_FALSE(icon.Create(owner, WM_APP + 1, L"Keyboard", LoadIconW(nullptr, IDI_APPLICATION), id));
     EXPECT_FALSE(icon.Exists());
     Shell_NotifyIconW(NIM_DELETE, &blocker);
-    ASSERT_FALSE(IconIsThere(owner, id));
+    ASSERT_FALSE(IconIsThere(iconWindow, id));
 
     DWORD_PTR ignored = 0;
     SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
                         2000, &ignored);
     EXPECT_TRUE(icon.Exists());
-    EXPECT_TRUE(IconIsThere(owner, id));
+    EXPECT_TRUE(IconIsThere(iconWindow, id));
 
     // A second announcement while the icon is still there changes nothing:
     // the icon stays known and is removed at the end.
@@ -94,7 +105,7 @@ TEST(TrayIcon, IconTheShellRefusedIsAddedWhenTheTaskbarComes) {
     EXPECT_TRUE(icon.Exists());
     icon.RemoveIcon();
   }
-  EXPECT_FALSE(IconIsThere(owner, id));
+  EXPECT_FALSE(IconIsThere(iconWindow, id));
   DestroyWindow(owner);
 }
 

@@ -1,0 +1,40 @@
+// The start-up floor of the main window: a program that only makes the main
+// window's dialog template (read from Tavrel.exe beside it, with all its
+// controls and their ids) and shows it, with a dialog procedure that does
+// nothing. The start-up bench times it beside Tavrel.exe.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+constexpr WORD kMainTemplate = 102;
+
+INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_CLOSE) {
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
+  return message == WM_INITDIALOG;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  // The template's sliders are a common control, as in the program.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  wchar_t own[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, own, MAX_PATH);
+  std::wstring program(own);
+  program.erase(program.find_last_of(L'\\') + 1);
+  program += L"Tavrel.exe";
+  HMODULE resources = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (!resources) return 2;
+  HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(kMainTemplate), MAKEINTRESOURCEW(5));  // RT_DIALOG
+  HGLOBAL loaded = found ? LoadResource(resources, found) : nullptr;
+  const auto* dialog = loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
+  if (!dialog) return 3;
+  return static_cast<int>(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr, DialogProc, 0));
+}
