@@ -96,9 +96,8 @@ void Tavrel_DlgComposite::UpdateTexts() {
   textsEditMode_ = macroEditMode_;
 }
 
-bool Tavrel_DlgComposite::CloseRequest() {
+void Tavrel_DlgComposite::CloseIfOpen() {
   if (openCount_ > 0) OnCancel();
-  return true;
 }
 
 namespace {

@@ -43,8 +43,8 @@ class Tavrel_DlgComposite : public CBaseDialog {
   // Makes the window (hidden) ahead of the first click, once the main window
   // is on the screen, so that the first showing costs no more than later ones.
   void BuildAhead();
-  // Keyboard removal and shutdown: cancels an open dialog. Always succeeds.
-  bool CloseRequest();
+  // Keyboard removal and shutdown: cancels the dialog when it is open.
+  void CloseIfOpen();
   // Decodes on a worker what the next showing needs, so that it opens without
   // waiting for its pictures: the background, mask and outline, and the first
   // time the buttons' state pictures (surfaces sized for `sizeFrom`, a window

@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: tavrel-keyboard plug | unplug | bank | event CODE | status | log [clear]\n"
                  "       | fault drop N | fault wrong-command [N] | fault status FE|FF [N]\n"
-                 "       | fault refuse [off] | fault unplug-after N | fault clear | latency MS\n"
+                 "       | fault ignore-write [N] | fault refuse [off] | fault unplug-after N | fault clear\n"
+                 "       | latency MS\n"
                  "       | read|write lighting|usersets|macros|keymaps|default-keymap OFFSET ...\n"
                  "       | capacity UNITS\n");
     return 2;

@@ -41,7 +41,6 @@ void ApplyProgress::Begin(bool windowBlocked) {
   ShowFrame(0);
   ShowWindow(picture_, SW_SHOWNA);
   UpdateWindow(picture_);
-  showing_ = true;
   ticksToHide_ = -1;
   SetTimer(window_, kTimerApplyProgress, kFramePeriodMs, nullptr);
   if (!windowBlocked) return;
@@ -83,7 +82,6 @@ void ApplyProgress::OnTimer() {
   if (ticksToHide_ == 0) {
     KillTimer(window_, kTimerApplyProgress);
     ShowWindow(picture_, SW_HIDE);
-    showing_ = false;
     ticksToHide_ = -1;
     return;
   }

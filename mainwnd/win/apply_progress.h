@@ -30,7 +30,6 @@ class ApplyProgress {
   void End();
   // Timer 1050: the next frame, or the end of the display.
   void OnTimer();
-  bool Showing() const { return showing_; }
 
  private:
   void PaintFrames();
@@ -44,7 +43,6 @@ class ApplyProgress {
   std::thread painter_;
   device::AutoResetEvent stop_;
   std::atomic<bool> painting_{false};
-  bool showing_ = false;
   int ticksToHide_ = -1;  // counting down after End
 };
 

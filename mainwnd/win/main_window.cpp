@@ -386,7 +386,7 @@ void CTavrelDlg::OnInit() {
 void CTavrelDlg::OnKeyboardRemoved() {
   jobs_->Notice().DropStale();  // what an earlier arrival found no longer holds
   commands_->CloseAbout();
-  composite_->CloseRequest();
+  composite_->CloseIfOpen();
   profileDialog_->CloseIfOpen();
   SetFocus(GetDlgItem(IDC_MODE_COMBO));
   SetFocus(GetDlgItem(IDC_REPORT_1));
@@ -442,7 +442,7 @@ void CTavrelDlg::Exit() {
   ShowWindow(m_hWnd, SW_HIDE);
   commands_->CloseAbout();
   profileDialog_->CloseIfOpen();
-  if (composite_ && !composite_->CloseRequest()) return;  // a dialog that refuses keeps the program running
+  if (composite_) composite_->CloseIfOpen();
   instance_objects_.Close();
   tray_.Remove();
   SetModified(false);

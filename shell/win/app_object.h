@@ -27,7 +27,6 @@ class CApplication {
   virtual bool InitInstance() = 0;
 
   HINSTANCE Instance() const { return instance_; }
-  void SetInstance(HINSTANCE instance) { instance_ = instance; }
 
   // The application title: string resource 57344 (the executable name when the
   // resource is missing).

@@ -44,9 +44,6 @@ class InstanceObjects {
   void CreateNamedEvents();
   void Close();
 
-  bool HasMutex() const { return mutex_ != nullptr; }
-  size_t EventCount() const { return events_.size(); }
-
  private:
   HANDLE mutex_ = nullptr;
   std::vector<HANDLE> events_;

@@ -30,7 +30,6 @@ void CControl::Invalidate() const {
   if (m_hWnd) InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
-bool CControl::IsEnabled() const { return m_hWnd && IsWindowEnabled(m_hWnd); }
 
 void CControl::Enable(bool enable) const {
   if (m_hWnd) EnableWindow(m_hWnd, enable);

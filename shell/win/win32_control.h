@@ -24,7 +24,6 @@ class CControl {
   operator HWND() const { return m_hWnd; }
 
   void Invalidate() const;
-  bool IsEnabled() const;
   void Enable(bool enable) const;
 
  protected:

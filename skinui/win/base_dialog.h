@@ -34,7 +34,6 @@ class CBaseDialog : public CDialog {
   HBITMAP BackgroundPicture() const { return background_; }
   // The full path of the background picture's file (empty before it is read).
   const std::wstring& BackgroundPath() const { return backgroundPath_; }
-  SIZE BackgroundSize() const { return backgroundSize_; }
 
  protected:
   // Derived dialogs call this first, then place their controls. Loads the
