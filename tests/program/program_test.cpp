@@ -46,6 +46,57 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   EXPECT_TRUE(first.Running());
 }
 
+// The share of pure black pixels the screen shows in the rectangle: nothing
+// of the skin is pure black, an unpainted control is.
+double BlackShareOnScreen(const RECT& area) {
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  const auto* pixels = static_cast<const uint32_t*>(bits);
+  const size_t count = static_cast<size_t>(width) * height;
+  const size_t black = std::count_if(pixels, pixels + count, [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return count ? static_cast<double>(black) / count : 1.0;
+}
+
+// From the moment anything of the window is on the screen, all of it is
+// painted: no control shows black while the others are drawn.
+TEST(Program, TheWindowAppearsPainted) {
+  ProgramDriver driver(true);
+  Copy& copy = driver.Start();
+  HWND window = driver.MainWindow(copy);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
+  RECT area{};
+  GetWindowRect(window, &area);
+  InflateRect(&area, -8, -8);  // the rounded corners show the desktop
+  int frames = 0;
+  double worst = 0;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 3000) {
+    const double black = BlackShareOnScreen(area);
+    if (black > 0.9) continue;  // not on the screen yet
+    ++frames;
+    worst = std::max(worst, black);
+  }
+  ASSERT_GT(frames, 0) << "the window came onto the screen";
+  EXPECT_LT(worst, 0.001) << "share of the window still black in the worst of " << frames << " looks";
+}
+
 TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
   ProgramDriver driver(false);
   Copy& first = driver.Start();
