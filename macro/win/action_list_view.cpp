@@ -1,6 +1,7 @@
 #include "macro/win/action_list_view.h"
 
 #include "model/key_names.h"
+#include "model/text_format.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/win32_text.h"
 
@@ -76,7 +77,7 @@ std::wstring ActionListView::TextOf(int row, int column) const {
   switch (column) {
     case kKeyColumn: return ToWide(KeyName(LanguageTextSource(), action.keyCode));
     case kDirectionColumn: return kDirectionTexts[action.release == 1 ? 1 : 0];
-    default: return std::to_wstring(action.delayMs);
+    default: return ToWide(GroupedNumber(action.delayMs, GroupSeparator(LanguageTextSource())));
   }
 }
 
@@ -158,7 +159,8 @@ void ActionListView::Place(HWND editor, const Cell& cell, int extraHeight) {
 }
 
 void ActionListView::EditWait(const Cell& cell) {
-  SetWindowTextW(cellEdit_, TextOf(cell.row, kWaitColumn).c_str());
+  // The field takes digits alone: the wait stands there ungrouped.
+  SetWindowTextW(cellEdit_, std::to_wstring(rows_.Rows()[cell.row].delayMs).c_str());
   Place(cellEdit_, cell, 0);
   SendMessageW(cellEdit_, EM_SETSEL, 0, -1);
 }
