@@ -34,6 +34,19 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the keyboard's arrival opens the window once";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the keyboard picture is drawn before the screenshot";
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\screenshot-main.png"));
+  // Nothing to apply yet: Apply reads as disabled beside OK, its caption dim
+  // where OK's is white.
+  ASSERT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_APPLY)));
+  auto brightest = [&](int id) {
+    RECT area{};
+    GetWindowRect(GetDlgItem(window, id), &area);
+    InflateRect(&area, -3, -3);  // the edge aside
+    uint32_t most = 0;
+    for (uint32_t p : ProgramDriver::ScreenPixels(area)) most = std::max(most, std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF}));
+    return most;
+  };
+  EXPECT_GE(brightest(IDOK), 230u) << "OK's white caption";
+  EXPECT_LE(brightest(IDC_APPLY), 160u) << "disabled Apply's caption is dim";
 
   // Cancel hides the window; the program stays in the notification area.
   Click(window, IDCANCEL);
@@ -49,28 +62,9 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
 // The share of pure black pixels the screen shows in the rectangle: nothing
 // of the skin is pure black, an unpainted control is.
 double BlackShareOnScreen(const RECT& area) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  const auto* pixels = static_cast<const uint32_t*>(bits);
-  const size_t count = static_cast<size_t>(width) * height;
-  const size_t black = std::count_if(pixels, pixels + count, [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return count ? static_cast<double>(black) / count : 1.0;
+  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(area);
+  const auto black = std::count(pixels.begin(), pixels.end(), 0u);
+  return pixels.empty() ? 1.0 : static_cast<double>(black) / pixels.size();
 }
 
 // From the moment anything of the window is on the screen, all of it is
