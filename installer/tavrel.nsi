@@ -20,18 +20,37 @@ ManifestDPIAware true
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tavrel"
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
-!define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+; The product's name in Portuguese, as the program's own Portuguese texts give it.
+!define PRODUCT_PT "Central do Teclado Tavrel"
+; The Start-menu shortcut bears the product's name in the installer's language;
+; the other language's name is taken away, should an earlier install have left it.
+!define SHORTCUT "$SMPROGRAMS\$(ProductName).lnk"
+!macro DeleteShortcuts
+  Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+  Delete "$SMPROGRAMS\${PRODUCT_PT}.lnk"
+!macroend
+; The program's single-instance mutex: there while a copy runs.
+!define INSTANCE_MUTEX "PD42M07B_LK118"
 
-Name "${PRODUCT}"
+Var WasRunning
+
+Name "$(ProductName)"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Tavrel"
 ; An upgrade goes where the earlier version went.
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
-BrandingText "${PRODUCT} ${VERSION}"
+BrandingText "$(ProductName) ${VERSION}"
 
 ; Ends a running copy through the program's own "/Kill" and waits until its
-; executable is free to be replaced or deleted.
+; executable is free to be replaced or deleted. $WasRunning tells whether a
+; copy was running.
 !macro EndRunningCopy
+  StrCpy $WasRunning 0
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "${INSTANCE_MUTEX}") p .R2'
+  ${If} $R2 P<> 0
+    StrCpy $WasRunning 1
+    System::Call 'kernel32::CloseHandle(p R2)'
+  ${EndIf}
   ${If} ${FileExists} "$INSTDIR\Tavrel.exe"
     ExecWait '"$INSTDIR\Tavrel.exe" /Kill'
     StrCpy $R1 0
@@ -53,7 +72,6 @@ BrandingText "${PRODUCT} ${VERSION}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
-!define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_COMPONENTS
 !insertmacro MUI_PAGE_DIRECTORY
@@ -69,6 +87,8 @@ BrandingText "${PRODUCT} ${VERSION}"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "PortugueseBR"
 
+LangString ProductName ${LANG_ENGLISH} "${PRODUCT}"
+LangString ProductName ${LANG_PORTUGUESEBR} "${PRODUCT_PT}"
 LangString DescProgram ${LANG_ENGLISH} "The program with its skins, language files and manual."
 LangString DescProgram ${LANG_PORTUGUESEBR} "O programa com suas aparências, arquivos de idioma e manual."
 LangString NameSimulator ${LANG_ENGLISH} "Simulated keyboard"
@@ -80,7 +100,7 @@ LangString NameAutostart ${LANG_PORTUGUESEBR} "Iniciar com o Windows"
 LangString DescAutostart ${LANG_ENGLISH} "Starts the program in the notification area when you log in."
 LangString DescAutostart ${LANG_PORTUGUESEBR} "Inicia o programa na área de notificação quando você entra no Windows."
 LangString KeepsUserFiles ${LANG_ENGLISH} "${PRODUCT} will be removed from the folder below. Your profile files and settings are kept: they stay in %LOCALAPPDATA%\RW2270_LK118 and in the registry. Click Uninstall to continue."
-LangString KeepsUserFiles ${LANG_PORTUGUESEBR} "O ${PRODUCT} será removido da pasta abaixo. Seus arquivos de perfil e suas configurações são mantidos: ficam em %LOCALAPPDATA%\RW2270_LK118 e no registro. Clique em Desinstalar para continuar."
+LangString KeepsUserFiles ${LANG_PORTUGUESEBR} "A ${PRODUCT_PT} será removida da pasta abaixo. Seus arquivos de perfil e suas configurações são mantidos: ficam em %LOCALAPPDATA%\RW2270_LK118 e no registro. Clique em Desinstalar para continuar."
 
 VIProductVersion "${VERSION}.0"
 VIFileVersion "${VERSION}.0"
@@ -91,8 +111,23 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "Copyright (C) The Tavrel developers"
 
-Section "${PRODUCT}" SecProgram
+Section "$(ProductName)" SecProgram
   SectionIn RO
+  ; The outermost folder of the path that does not exist yet: the installer
+  ; makes it, so the uninstaller takes it away again once it is empty. An
+  ; upgrade keeps what the first installation wrote.
+  StrCpy $R3 ""
+  StrCpy $R4 "$INSTDIR"
+  ${DoWhile} $R4 != ""
+    ${If} ${FileExists} "$R4\*.*"
+      ${Break}
+    ${EndIf}
+    StrCpy $R3 $R4
+    ${GetParent} "$R4" $R4
+  ${Loop}
+  ${If} $R3 != ""
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "CreatedFolder" "$R3"
+  ${EndIf}
   SetOutPath "$INSTDIR"
   !insertmacro EndRunningCopy
   File "${STAGE}/Tavrel.exe"
@@ -100,9 +135,10 @@ Section "${PRODUCT}" SecProgram
   File /r "${STAGE}/Skins"
   File /r "${STAGE}/Help"
   WriteUninstaller "$INSTDIR\uninstall.exe"
+  !insertmacro DeleteShortcuts
   CreateShortcut "${SHORTCUT}" "$INSTDIR\Tavrel.exe"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "$(ProductName)"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Tavrel.exe"
@@ -132,6 +168,12 @@ Section "-Finish"
   ${EndIf}
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; A silent upgrade ended the running copy: it starts again as at logon,
+  ; hidden in the notification area. (Shown, the finish page offers to start it.)
+  ${If} ${Silent}
+  ${AndIf} $WasRunning == 1
+    Exec '"$INSTDIR\Tavrel.exe" /Start'
+  ${EndIf}
 SectionEnd
 
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
@@ -155,8 +197,9 @@ FunctionEnd
 ; settings are not the installer's and stay.
 Section "Uninstall"
   !insertmacro EndRunningCopy
-  Delete "${SHORTCUT}"
+  !insertmacro DeleteShortcuts
   DeleteRegValue HKCU "${RUN_KEY}" "Tavrel"
+  ReadRegStr $R3 HKLM "${UNINSTALL_KEY}" "CreatedFolder"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   Delete "$INSTDIR\Corvex.dll"
   Delete "$INSTDIR\tavrel-keyboard.exe"
@@ -168,6 +211,21 @@ Section "Uninstall"
   RMDir /r "$INSTDIR\Help"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; The folders above it that the installer made, each once it is empty, up to
+  ; the outermost one (when it does hold the program folder).
+  StrLen $R5 $R3
+  StrCpy $R6 "$INSTDIR" $R5
+  ${If} $R3 != ""
+  ${AndIf} $R6 == $R3
+    StrCpy $R4 "$INSTDIR"
+    ${DoWhile} $R4 != $R3
+      ${GetParent} "$R4" $R4
+      ${If} $R4 == ""
+        ${Break}
+      ${EndIf}
+      RMDir "$R4"
+    ${Loop}
+  ${EndIf}
 SectionEnd
 
 Function un.onInit

@@ -32,7 +32,8 @@ std::u16string CapacityLine(const TextSource& texts, const MacroCapacity& capaci
   const char* key = "MACRO_CAPACITY_FITS";
   if (capacity.fit == MacroFit::kWithoutNames) key = "MACRO_CAPACITY_WITHOUT_NAMES";
   if (capacity.fit == MacroFit::kRefuse) key = "MACRO_CAPACITY_TOO_LARGE";
-  return FormatNumber(FormatNumber(texts.Text(key), capacity.usedBytes), capacity.capacityBytes);
+  const std::u16string separator = GroupSeparator(texts);
+  return FormatNumber(FormatNumber(texts.Text(key), capacity.usedBytes, separator), capacity.capacityBytes, separator);
 }
 
 }  // namespace tavrel::macro

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace tavrel {
 namespace {
@@ -43,7 +44,23 @@ void CopyRest(const std::u16string& format, size_t pos, std::u16string& out) {
 
 }  // namespace
 
-std::u16string FormatNumber(const std::u16string& format, long long value) {
+std::u16string GroupedNumber(long long value, const std::u16string& separator) {
+  const unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+  const std::string digits = std::to_string(magnitude);
+  std::u16string out = value < 0 ? u"-" : u"";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
+    out += char16_t(digits[i]);
+  }
+  return out;
+}
+
+std::u16string GroupSeparator(const TextSource& texts) {
+  const std::u16string separator = texts.Text("NUMBER_GROUP_SEPARATOR");
+  return separator.size() == 1 ? separator : std::u16string();
+}
+
+std::u16string FormatNumber(const std::u16string& format, long long value, const std::u16string& groupSeparator) {
   std::u16string out;
   size_t pos = 0;
   Conversion c;
@@ -51,6 +68,8 @@ std::u16string FormatNumber(const std::u16string& format, long long value) {
     if (!std::strchr("diuxXc", c.type)) { out += format.substr(c.begin, c.end - c.begin); continue; }
     if (c.type == 'c') {
       out += char16_t(value);
+    } else if (!groupSeparator.empty() && c.spec.empty() && std::strchr("diu", c.type)) {
+      out += GroupedNumber(value, groupSeparator);
     } else {
       char buffer[96];
       const std::string spec = "%" + c.spec + "ll" + c.type;

@@ -208,7 +208,8 @@ Validation CheckProfileFile(const std::string& path) {
 
 std::u16string FaultText(const FileFault& fault, const TextSource& texts) {
   std::u16string text = texts.Text(fault.key);
-  for (const long long number : fault.numbers) text = FormatNumber(text, number);
+  const std::u16string separator = GroupSeparator(texts);
+  for (const long long number : fault.numbers) text = FormatNumber(text, number, separator);
   return text;
 }
 

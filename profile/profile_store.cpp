@@ -184,8 +184,11 @@ std::u16string UploadFailureReason(const device::UploadResult& upload, const Tex
                         KeyName(texts, mismatch->key));
     }
     const auto offset = static_cast<long long>(mismatch->offset);
-    if (mismatch->page == device::kMacroAreaPage) return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_MACROS"), offset);
-    return FormatNumber(FormatNumber(texts.Text("MAIN_APPLY_VERIFY_KEYS"), mismatch->page + 1), offset);
+    const std::u16string separator = GroupSeparator(texts);
+    if (mismatch->page == device::kMacroAreaPage) {
+      return FormatNumber(texts.Text("MAIN_APPLY_VERIFY_MACROS"), offset, separator);
+    }
+    return FormatNumber(FormatNumber(texts.Text("MAIN_APPLY_VERIFY_KEYS"), mismatch->page + 1), offset, separator);
   }
   if (code == device::kRefused) return texts.Text("MAIN_APPLY_SERVICE_REFUSED");
   if (code == device::kStatusFF || code == device::kStatusFE) {

@@ -82,6 +82,7 @@
 #define IDC_ABOUT_LINK 1124
 #define IDC_ABOUT_LINE_1 1205
 #define IDC_ABOUT_LINE_2 1206
+#define IDC_ABOUT_VERSION 1207
 
 // Profile dialog (template 131).
 #define IDC_PROFILE_LOAD 1008

@@ -1,6 +1,11 @@
 #include "macro/win/action_list_view.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "model/key_names.h"
+#include "model/text_format.h"
+#include "skinui/text_contrast.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/win32_text.h"
 
@@ -8,6 +13,34 @@ namespace tavrel {
 namespace {
 
 constexpr int kColumnWidth = 170;
+// Small text on the list's background reads at this contrast ratio or more.
+constexpr double kMinContrast = 7.0;
+
+// A press is an arrow down at the cell's left, a release an arrow up further
+// right (where the column's texts put them): a filled shape of the row's
+// height, which reads at a glance in any font, unlike the arrow characters,
+// which small or substituted fonts draw as specks.
+void DrawDirectionArrow(HDC dc, const RECT& cell, bool release, COLORREF colour) {
+  const int height = std::max(6, static_cast<int>(cell.bottom - cell.top) - 4);
+  const int head = height / 2 + 1;  // half the head's width
+  const int shaft = std::max(1, height / 6);
+  const int centre = cell.left + 6 + head + (release ? 2 * head : 0);
+  const int top = cell.top + (cell.bottom - cell.top - height) / 2, bottom = top + height;
+  const int neck = release ? top + head : bottom - head;
+  const int tip = release ? top : bottom;
+  const int tail = release ? bottom : top;
+  const POINT shape[] = {{centre - shaft, tail}, {centre + shaft, tail}, {centre + shaft, neck},
+                         {centre + head, neck},  {centre, tip},          {centre - head, neck},
+                         {centre - shaft, neck}};
+  HBRUSH brush = CreateSolidBrush(colour);
+  HPEN pen = CreatePen(PS_SOLID, 1, colour);
+  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  Polygon(dc, shape, static_cast<int>(std::size(shape)));
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
 
 }  // namespace
 
@@ -76,7 +109,7 @@ std::wstring ActionListView::TextOf(int row, int column) const {
   switch (column) {
     case kKeyColumn: return ToWide(KeyName(LanguageTextSource(), action.keyCode));
     case kDirectionColumn: return kDirectionTexts[action.release == 1 ? 1 : 0];
-    default: return std::to_wstring(action.delayMs);
+    default: return ToWide(GroupedNumber(action.delayMs, GroupSeparator(LanguageTextSource())));
   }
 }
 
@@ -93,21 +126,9 @@ bool ActionListView::OnNotify(const NMHDR& header, LRESULT& result, bool& select
       result = 0;
       return true;
     }
-    case NM_CUSTOMDRAW: {
-      // The key and direction columns are grey, as text the user does not type.
-      auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header));
-      if (draw.nmcd.dwDrawStage == CDDS_PREPAINT || draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        result = draw.nmcd.dwDrawStage == CDDS_PREPAINT ? CDRF_NOTIFYITEMDRAW : CDRF_NOTIFYSUBITEMDRAW;
-        return true;
-      }
-      if (draw.nmcd.dwDrawStage == (CDDS_ITEMPREPAINT | CDDS_SUBITEM)) {
-        draw.clrText = draw.iSubItem == kWaitColumn ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-        result = CDRF_DODEFAULT;
-        return true;
-      }
-      result = CDRF_DODEFAULT;
+    case NM_CUSTOMDRAW:
+      result = DrawCell(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
       return true;
-    }
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
       selectionChanged = true;
@@ -129,6 +150,41 @@ bool ActionListView::OnNotify(const NMHDR& header, LRESULT& result, bool& select
       return true;
     }
     default: return false;
+  }
+}
+
+// The key and direction columns are grey, as text the user does not type, but
+// a grey dark enough to read on the list; the direction is an arrow drawn in
+// that grey, so that a press and a release tell apart at a glance.
+LRESULT ActionListView::DrawCell(NMLVCUSTOMDRAW& draw) const {
+  switch (draw.nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: return CDRF_NOTIFYITEMDRAW;
+    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
+      const int row = static_cast<int>(draw.nmcd.dwItemSpec);
+      const bool selected = SendMessageW(list_, LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0;
+      COLORREF background = static_cast<COLORREF>(SendMessageW(list_, LVM_GETBKCOLOR, 0, 0));
+      if (background == CLR_NONE) background = GetSysColor(COLOR_WINDOW);
+      const COLORREF text = GetSysColor(draw.iSubItem == kWaitColumn ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);
+      draw.clrText = ReadableOn(text, background, kMinContrast);
+      // A selected row is in the system's selection colours, as the list draws its text.
+      if (selected) {
+        background = GetSysColor(COLOR_HIGHLIGHT);
+        draw.clrText = GetSysColor(COLOR_HIGHLIGHTTEXT);
+      }
+      if (draw.iSubItem == kDirectionColumn && row >= 0 && row < static_cast<int>(rows_.Rows().size())) {
+        RECT cell = CellRect({row, kDirectionColumn});
+        cell.right -= 1;  // the grid lines stay
+        cell.bottom -= 1;
+        HBRUSH fill = CreateSolidBrush(background);
+        FillRect(draw.nmcd.hdc, &cell, fill);
+        DeleteObject(fill);
+        DrawDirectionArrow(draw.nmcd.hdc, cell, rows_.Rows()[row].release == 1, draw.clrText);
+        return CDRF_SKIPDEFAULT;
+      }
+      return CDRF_DODEFAULT;
+    }
+    default: return CDRF_DODEFAULT;
   }
 }
 
@@ -158,7 +214,8 @@ void ActionListView::Place(HWND editor, const Cell& cell, int extraHeight) {
 }
 
 void ActionListView::EditWait(const Cell& cell) {
-  SetWindowTextW(cellEdit_, TextOf(cell.row, kWaitColumn).c_str());
+  // The field takes digits alone: the wait stands there ungrouped.
+  SetWindowTextW(cellEdit_, std::to_wstring(rows_.Rows()[cell.row].delayMs).c_str());
   Place(cellEdit_, cell, 0);
   SendMessageW(cellEdit_, EM_SETSEL, 0, -1);
 }

@@ -63,6 +63,8 @@ class ActionListView : private CControl {
   RECT CellRect(const Cell& cell) const;
   std::wstring TextOf(int row, int column) const;
   void Place(HWND editor, const Cell& cell, int extraHeight);
+  // The colours of one cell as it is drawn, and the direction's arrow.
+  LRESULT DrawCell(NMLVCUSTOMDRAW& draw) const;
 
   const macro::ActionList& rows_;
   HWND list_ = nullptr;

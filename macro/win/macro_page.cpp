@@ -430,7 +430,8 @@ void MacroPage::EndCellEdit(bool confirmed) {
     const macro::TypedWait wait = macro::WaitFromTyped(typed.empty() ? 0 : std::wcstoull(typed.c_str(), nullptr, 10));
     if (wait.capped) {
       AppMessageBox(dialog_,
-                    ToWide(FormatNumber(ToU16(LoadText("MACRO_ACTION_ERR_DELAY_MAX")), macro::kMaxTypedWaitMs)),
+                    ToWide(FormatNumber(ToU16(LoadText("MACRO_ACTION_ERR_DELAY_MAX")), macro::kMaxTypedWaitMs,
+                                        GroupSeparator(LanguageTextSource()))),
                     MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
     }
     // Several selected rows, the edited one among them, all take the wait.

@@ -2,13 +2,36 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 #include "res/resource.h"
+#include "model/text_format.h"
 #include "shell/win/language_tables.h"
+#include "shell/win/win32_text.h"
 
 namespace tavrel {
 namespace {
 
 constexpr COLORREF kLinkColour = RGB(0, 0, 238);
+
+// The program's version as its version resource gives it ("1.0.0"), the one
+// the file's properties show; empty when it cannot be read.
+std::wstring ProgramVersion() {
+  wchar_t path[MAX_PATH] = L"";
+  if (!GetModuleFileNameW(nullptr, path, MAX_PATH)) return L"";
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+  if (size == 0) return L"";
+  std::vector<BYTE> data(size);
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (!GetFileVersionInfoW(path, 0, size, data.data()) ||
+      !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info) {
+    return L"";
+  }
+  return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
+         L"." + std::to_wstring(HIWORD(info->dwFileVersionLS));
+}
 
 }  // namespace
 
@@ -53,6 +76,7 @@ void CAboutDlg::ApplyLanguage() {
   SetWindowTextW(m_hWnd, LoadText("LANG_ABOUT_TITLE").c_str());
   SetItemText(IDC_ABOUT_LINE_2, LoadText("GUANYU_JIESHAO"));
   SetItemText(IDC_ABOUT_LINE_1, LoadText("GUANYU_BANQUAN"));
+  SetItemText(IDC_ABOUT_VERSION, ToWide(FormatText(ToU16(LoadText("ABOUT_VERSION")), ToU16(ProgramVersion()))));
   SetItemText(IDOK, LoadText("LANG_ABOUT_OK"));
 }
 

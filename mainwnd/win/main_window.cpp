@@ -427,7 +427,7 @@ void CTavrelDlg::Open() {
     hideCounter_ = 0;
     LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, (exStyle & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
-    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    ShowPainted();
     SetForegroundWindow(m_hWnd);
     // A timer comes after the window's painting: the first click on a key
     // then finds the assignment dialog made.
@@ -436,6 +436,23 @@ void CTavrelDlg::Open() {
     // Posted, so that a second copy handing over to this one is answered at once.
     PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("MAIN_NO_DEVICE_PROMPT"), BoxCaption::kNone); });
   }
+}
+
+// A window that is not on the screen yet is shown layered without its
+// attributes, which keeps it off the screen while it and every control paint,
+// and appears whole when the attributes are set: shown plainly, its hundred-odd
+// controls would paint one by one in front of the user, the unpainted ones black.
+void CTavrelDlg::ShowPainted() {
+  if (IsWindowVisible(m_hWnd)) {
+    ShowWindow(m_hWnd, SW_SHOWNORMAL);
+    return;
+  }
+  const LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+  SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+  ShowWindow(m_hWnd, SW_SHOWNORMAL);
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
+  SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle);
 }
 
 void CTavrelDlg::Exit() {

@@ -91,6 +91,7 @@ class CTavrelDlg : public CBaseDialog,
   bool PreTranslateMessage(MSG& message) override;
 
  private:
+  void ShowPainted();
   // The profile dialog's Apply (see CTavrel_DlgProfile::ApplyRunner).
   void RunProfileApply(const std::wstring& file, int profile, std::function<void(bool applied)> done);
   void ApplyCommandLine(const std::vector<std::wstring>& arguments);

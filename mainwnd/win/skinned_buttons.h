@@ -41,7 +41,9 @@ class SkinnedButtons {
 // A caption from the language file in the window's caption font and colours.
 void SetButtonCaption(CPngButton& button, const char* textKey);
 
-// Caption colours: normal, hover, pressed, disabled, selected.
-inline constexpr COLORREF kCaptionColours[5] = {0xFFFFFF, 0x0082FF, 0x049BFF, 0xFFFFFF, 0xFF6400};
+// Caption colours: normal, hover, pressed, disabled, selected. A disabled
+// caption is dim grey, so that a disabled button (Apply with nothing to
+// apply) reads as one.
+inline constexpr COLORREF kCaptionColours[5] = {0xFFFFFF, 0x0082FF, 0x049BFF, 0x80786E, 0xFF6400};
 
 }  // namespace tavrel

@@ -113,7 +113,7 @@ TEST_F(TavrelctlTest, ValidatePrintsTheResultAndTheReason) {
   WriteBytes(folder.File("many.tvp"), many);
   struct Case { std::string file; std::string line; int status; } cases[] = {
       {"good.tvp", "1", 0},
-      {"short.tvp", "0 the file is shorter than 32832 bytes, the least a profile file holds", 1},
+      {"short.tvp", "0 the file is shorter than 32,832 bytes, the least a profile file holds", 1},
       {"many.tvp", "0 the file holds more than 100 macros", 1},
       {"absent.tvp", "0 the file does not exist", 1},
   };

@@ -5,7 +5,9 @@
 // runs this program in a Wine prefix of its own (see CMakeLists.txt): the
 // machine starts without the program, and each test leaves it so.
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -47,11 +49,29 @@ std::wstring KnownFolder(int csidl) {
 }
 
 std::wstring InstallFolder() { return KnownFolder(CSIDL_PROGRAM_FILES) + L"\\Tavrel"; }
-std::wstring ShortcutPath() { return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + kProduct + L".lnk"; }
+std::wstring ShortcutPath(const std::wstring& product = kProduct) {
+  return KnownFolder(CSIDL_COMMON_PROGRAMS) + L"\\" + product + L".lnk";
+}
 // Where the build puts the installer, and where the CTest fixture unpacks the zip.
 std::wstring SetupPath() { return ProgramDriver::BinFolder() + L"..\\dist\\Tavrel-" + kVersion + L"-setup.exe"; }
 std::wstring PortableFolder() { return ProgramDriver::BinFolder() + L"..\\tests\\install\\portable\\Tavrel"; }
 
+// The installer's own pages speak the system's language when it is Brazilian
+// Portuguese and English otherwise. The test list runs the Portuguese cases
+// again with LC_ALL=pt_BR.UTF-8, from which Wine's programs take their system
+// language; each case skips on the other's system.
+bool OnABrazilianSystem() {
+  return GetUserDefaultUILanguage() == MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN);
+}
+
+// The product's name as the program itself gives it in the system's language:
+// its window title in the language file it ships.
+std::wstring ProductInTheSystemsLanguage() {
+  wchar_t name[260] = L"";
+  const std::wstring file = PortableFolder() + (OnABrazilianSystem() ? L"\\Lang0416.ini" : L"\\Lang0409.ini");
+  GetPrivateProfileStringW(L"TEXT", L"MAIN_CAPTION", L"", name, 260, file.c_str());
+  return name;
+}
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string FileText(const std::wstring& path) {
@@ -171,6 +191,31 @@ std::wstring ImagePath(const Copy& copy) {
   return path;
 }
 
+// The copy of Tavrel.exe that runs from the folder, found in the process list
+// within the time; null when none does.
+std::unique_ptr<Process> RunningCopyIn(const std::wstring& folder, DWORD timeoutMs = 15000) {
+  const std::wstring program = folder + L"\\Tavrel.exe";
+  std::unique_ptr<Process> found;
+  Poll([&] {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+      if (_wcsicmp(entry.szExeFile, L"Tavrel.exe") != 0) continue;
+      auto copy = std::make_unique<Process>();
+      copy->copy.process.dwProcessId = entry.th32ProcessID;
+      copy->copy.process.hProcess =
+          OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
+      if (copy->copy.process.hProcess && _wcsicmp(ImagePath(copy->copy).c_str(), program.c_str()) == 0) {
+        found = std::move(copy);
+      }
+    }
+    CloseHandle(snapshot);
+    return found != nullptr;
+  }, timeoutMs);
+  return found;
+}
+
 void Click(HWND window, int controlId) {
   SendMessageW(window, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(window, controlId)));
@@ -196,20 +241,67 @@ class InstallerTest : public testing::Test {
   }
 
   // Starts the installer, saves a screenshot of its first page into the build
-  // folder and cancels it; the page's caption.
-  std::wstring FirstPageCaption(const wchar_t* screenshot) {
+  // folder (`screenshot`.png), goes on to the components page, where each
+  // component's description must fit its box (screenshot of the simulated
+  // keyboard's: `screenshot`-components.png), and cancels; the caption.
+  std::wstring FirstPageCaption(const std::wstring& screenshot) {
     std::unique_ptr<Process> setup = Start(Quoted(SetupPath()));
     HWND page = driver_.MessageBoxOf(setup->copy);
     EXPECT_NE(page, nullptr);
     if (!page) return L"";
     EXPECT_TRUE(ProgramDriver::WaitUntilHandled(page));
-    EXPECT_TRUE(ProgramDriver::SaveScreenshot(page, ProgramDriver::BinFolder() + L"..\\" + screenshot));
+    EXPECT_TRUE(ProgramDriver::SaveScreenshot(page, ProgramDriver::BinFolder() + L"..\\" + screenshot + L".png"));
     wchar_t caption[128] = L"";
     GetWindowTextW(page, caption, 128);
+    CheckComponentDescriptions(page, screenshot + L"-components.png");
     PostMessageW(page, WM_COMMAND, IDCANCEL, 0);
     EXPECT_NE(setup->copy.Wait(15000), -1) << "Cancel on the first page ends it";
     EXPECT_FALSE(Exists(InstallFolder()));
     return caption;
+  }
+
+  // The components page: the user picks each component in the list, and its
+  // description shows whole in the box beside it.
+  void CheckComponentDescriptions(HWND window, const std::wstring& screenshot) {
+    constexpr int kNext = 1, kComponentList = 1032, kDescription = 1043;
+    PostMessageW(window, WM_COMMAND, kNext, 0);
+    HWND list = nullptr, description = nullptr;
+    ASSERT_TRUE(Poll([&] {
+      HWND inner = FindWindowExW(window, nullptr, L"#32770", nullptr);
+      list = inner ? GetDlgItem(inner, kComponentList) : nullptr;
+      description = inner ? GetDlgItem(inner, kDescription) : nullptr;
+      return list && description && IsWindowVisible(list);
+    })) << "the components page";
+    // The installer's dialog font, for measuring the description's lines.
+    HDC dc = GetDC(description);
+    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
+    HGDIOBJ old = SelectObject(dc, font);
+    std::vector<HTREEITEM> items;
+    for (HTREEITEM item = TreeView_GetRoot(list); item; item = TreeView_GetNextSibling(list, item)) items.push_back(item);
+    ASSERT_EQ(items.size(), 3u);
+    // From the last, so that each pick changes the selection (the first is selected at the start).
+    int described = 0;
+    for (size_t i = items.size(); i-- > 0;) {
+      TreeView_SelectItem(list, items[i]);
+      ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
+      wchar_t text[1024] = L"";
+      GetWindowTextW(description, text, 1024);
+      if (!text[0] || !IsWindowEnabled(description)) continue;
+      ++described;
+      RECT box{};
+      GetClientRect(description, &box);
+      RECT needed = box;
+      DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      EXPECT_LE(needed.bottom - needed.top, box.bottom - box.top) << "the description fits its box: " << Utf8(text);
+      if (i == 1) {  // the simulated keyboard's, the longest
+        EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\" + screenshot));
+      }
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    ReleaseDC(description, dc);
+    EXPECT_EQ(described, 3) << "the program, the simulated keyboard and the start with Windows are described";
   }
 
   ProgramDriver driver_{true};  // finds the program's and the installer's windows
@@ -224,6 +316,7 @@ TEST_F(InstallerTest, SilentInstallPutsTheProgramInPlaceAndRemovalLeavesOnlyTheU
   ASSERT_EQ(RunToEnd(Quoted(SetupPath()) + L" /S"), 0);
   const std::wstring folder = InstallFolder();
   const std::wstring program = folder + L"\\Tavrel.exe";
+  EXPECT_EQ(RunningCopyIn(folder, 2000), nullptr) << "a silent first install starts nothing";
   std::vector<std::wstring> shipped = FilesUnder(PortableFolder());
   ASSERT_FALSE(shipped.empty());
   shipped.push_back(L"uninstall.exe");
@@ -296,6 +389,86 @@ TEST_F(InstallerTest, InstallingOverARunningCopyEndsItAndReplacesTheFiles) {
   EXPECT_EQ(running->copy.Wait(15000), 0) << "the installer ends the running copy first";
   EXPECT_EQ(FileText(folder + L"\\Lang0409.ini"), FileText(PortableFolder() + L"\\Lang0409.ini"));
   EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey));
+
+  // ... and starts it again as it was: the new version, hidden in the
+  // notification area as at logon.
+  std::unique_ptr<Process> restarted = RunningCopyIn(folder);
+  ASSERT_NE(restarted, nullptr) << "the upgrade starts the program again";
+  HWND again = driver_.MainWindow(restarted->copy);
+  ASSERT_NE(again, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(again));
+  EXPECT_FALSE(IsWindowVisible(again)) << "hidden, as /Start keeps it";
+
+  // A silent upgrade while the program does not run starts nothing.
+  EXPECT_EQ(RunToEnd(Quoted(folder + L"\\Tavrel.exe") + L" /Kill"), 0);
+  EXPECT_EQ(restarted->copy.Wait(15000), 0);
+  EXPECT_EQ(RunToEnd(Quoted(SetupPath()) + L" /S"), 0);
+  EXPECT_EQ(RunningCopyIn(folder, 2000), nullptr);
+}
+
+// One name for the product in each language: the installer's entry in the
+// list of programs, its shortcut and the uninstaller's pages use the name the
+// program itself shows in the system's language.
+TEST_F(InstallerTest, TheProductHasTheProgramsNameInTheSystemsLanguageEverywhere) {
+  const std::wstring product = ProductInTheSystemsLanguage();
+  ASSERT_FALSE(product.empty());
+  const std::wstring other = OnABrazilianSystem() ? kProduct : L"Central do Teclado Tavrel";
+  ASSERT_NE(product, other);
+  ASSERT_EQ(RunToEnd(Quoted(SetupPath()) + L" /S"), 0);
+  EXPECT_EQ(RegText(HKEY_LOCAL_MACHINE, kUninstallKey, L"DisplayName"), product);
+  EXPECT_EQ(ReadShortcut(ShortcutPath(product)).program, InstallFolder() + L"\\Tavrel.exe");
+  EXPECT_FALSE(Exists(ShortcutPath(other)));
+
+  // The uninstaller, started plainly, goes on from a copy of itself: its page
+  // is found by the name.
+  std::unique_ptr<Process> uninstaller = Start(Quoted(InstallFolder() + L"\\uninstall.exe"));
+  HWND page = nullptr;
+  ASSERT_TRUE(Poll([&] {
+    page = nullptr;
+    EnumWindows([](HWND window, LPARAM found) {
+      wchar_t caption[256] = L"";
+      GetWindowTextW(window, caption, 256);
+      if (IsWindowVisible(window) && wcsstr(caption, L"Tavrel")) *reinterpret_cast<HWND*>(found) = window;
+      return TRUE;
+    }, reinterpret_cast<LPARAM>(&page));
+    return page != nullptr;
+  }, kSetupTimeoutMs)) << "the uninstaller's page";
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(page));
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(page, ProgramDriver::BinFolder() + L"..\\" +
+                                                      (OnABrazilianSystem() ? L"screenshot-uninstaller-pt.png"
+                                                                            : L"screenshot-uninstaller.png")));
+  // Every text of the page, the caption first.
+  std::wstring texts;
+  auto collect = [](HWND window, LPARAM all) -> BOOL {
+    wchar_t text[1024] = L"";
+    GetWindowTextW(window, text, 1024);
+    *reinterpret_cast<std::wstring*>(all) += std::wstring(text) + L"\n";
+    return TRUE;
+  };
+  collect(page, reinterpret_cast<LPARAM>(&texts));
+  EnumChildWindows(page, collect, reinterpret_cast<LPARAM>(&texts));
+  EXPECT_NE(texts.find(product), std::wstring::npos) << Utf8(texts);
+  EXPECT_EQ(texts.find(other), std::wstring::npos) << Utf8(texts);
+  PostMessageW(page, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(ProgramDriver::WaitVisible(page, false));
+}
+
+// Installed into a folder the user typed, whose parents did not exist: the
+// removal takes away the folders the installer made, and no folder it found.
+TEST_F(InstallerTest, RemovalTakesAwayTheEmptyFoldersTheInstallerMade) {
+  const std::wstring kept = L"C:\\Kept";
+  CreateDirectoryW(kept.c_str(), nullptr);
+  const std::wstring folder = kept + L"\\Made\\Deeper\\Tavrel";
+  ASSERT_EQ(RunToEnd(Quoted(SetupPath()) + L" /S /D=" + folder), 0);
+  ASSERT_TRUE(Exists(folder + L"\\Tavrel.exe"));
+  const std::optional<std::wstring> remove = RegText(HKEY_LOCAL_MACHINE, kUninstallKey, L"QuietUninstallString");
+  ASSERT_TRUE(remove.has_value());
+  EXPECT_EQ(RunToEnd(*remove), 0);
+  EXPECT_TRUE(Poll([&] { return !Exists(kept + L"\\Made"); }, kRemovalTimeoutMs))
+      << "left behind: " << testing::PrintToString(FilesUnder(kept));
+  EXPECT_TRUE(Exists(kept)) << "a folder that was there stays";
+  RemoveDirectoryW(kept.c_str());
 }
 
 TEST_F(InstallerTest, TheSimulatedKeyboardCanBeLeftOut) {
@@ -306,22 +479,14 @@ TEST_F(InstallerTest, TheSimulatedKeyboardCanBeLeftOut) {
   EXPECT_FALSE(Exists(folder + L"\\tavrel-keyboard.exe"));
 }
 
-// The installer's own pages speak the system's language when it is Brazilian
-// Portuguese and English otherwise. The test list runs the Portuguese case
-// again with LC_ALL=pt_BR.UTF-8, from which Wine's programs take their system
-// language; each case skips on the other's system.
-bool OnABrazilianSystem() {
-  return GetUserDefaultUILanguage() == MAKELANGID(LANG_PORTUGUESE, SUBLANG_PORTUGUESE_BRAZILIAN);
-}
-
 TEST_F(InstallerTest, FirstPageIsInEnglish) {
   if (OnABrazilianSystem()) GTEST_SKIP() << "the system speaks Brazilian Portuguese";
-  EXPECT_EQ(FirstPageCaption(L"screenshot-installer.png"), kProduct + L" Setup");
+  EXPECT_EQ(FirstPageCaption(L"screenshot-installer"), kProduct + L" Setup");
 }
 
 TEST_F(InstallerTest, FirstPageIsInPortugueseOnABrazilianSystem) {
   if (!OnABrazilianSystem()) GTEST_SKIP() << "the system does not speak Brazilian Portuguese";
-  EXPECT_EQ(FirstPageCaption(L"screenshot-installer-pt.png"), L"Instala\u00e7\u00e3o do " + kProduct);
+  EXPECT_EQ(FirstPageCaption(L"screenshot-installer-pt"), L"Instala\u00e7\u00e3o do " + ProductInTheSystemsLanguage());
 }
 
 TEST(PortableZip, UnpacksToAProgramFolderWhoseProgramStarts) {

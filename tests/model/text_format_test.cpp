@@ -20,6 +20,36 @@ TEST(TextFormat, NumberConversions) {
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.format, c.value), c.expected);
 }
 
+TEST(TextFormat, GroupedNumbers) {
+  struct Case { long long value; std::u16string separator; std::u16string expected; };
+  const Case cases[] = {
+      {0, u".", u"0"},           {999, u".", u"999"},        {1000, u".", u"1.000"},
+      {8192, u",", u"8,192"},    {40000, u".", u"40.000"},   {1234567, u".", u"1.234.567"},
+      {-1234, u",", u"-1,234"},  {-999, u".", u"-999"},      {40000, u"", u"40000"},
+      {-9223372036854775807LL - 1, u".", u"-9.223.372.036.854.775.808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GroupedNumber(c.value, c.separator), c.expected) << c.value;
+  // In a format: a plain %d/%i/%u is grouped; flags, a width or hex keep printf's form.
+  EXPECT_EQ(FormatNumber(u"at most %d ms", 40000, u"."), u"at most 40.000 ms");
+  EXPECT_EQ(FormatNumber(FormatNumber(u"%d of %u bytes", 52, u"."), 8192, u"."), u"52 of 8.192 bytes");
+  EXPECT_EQ(FormatNumber(u"%5d|%x", 40000, u"."), u"40000|%x");
+  EXPECT_EQ(FormatNumber(u"%X", 40000, u"."), u"9C40");
+}
+
+TEST(TextFormat, GroupSeparatorComesFromTheLanguage) {
+  struct Texts : TextSource {
+    std::u16string value;
+    std::u16string Text(std::string_view) const override { return value; }
+  } texts;
+  struct Case { std::u16string text; std::u16string separator; };
+  // One character is the separator; a missing key ("#Error") or an empty one groups nothing.
+  for (const Case& c : {Case{u".", u"."}, Case{u",", u","}, Case{u"\u00a0", u"\u00a0"}, Case{u"#Error", u""},
+                        Case{u"", u""}}) {
+    texts.value = c.text;
+    EXPECT_EQ(GroupSeparator(texts), c.separator);
+  }
+}
+
 TEST(TextFormat, TextConversion) {
   EXPECT_EQ(FormatText(u"Cannot open %s.", u"C:\\a.tvp"), u"Cannot open C:\\a.tvp.");
   EXPECT_EQ(FormatText(u"%ls!", u"x"), u"x!");

@@ -182,6 +182,25 @@ TEST_F(AssignTest, EveryPageStoresItsChoice) {
   }
 }
 
+// The key field is taller than the mouse list that takes its place: below the
+// list the page shows its own plain background, no frame of the field.
+TEST_F(AssignTest, TheMouseListLeavesNoFrameOfTheKeyField) {
+  HWND dialog = OpenFor(kKeyB);
+  ASSERT_NE(dialog, nullptr);
+  Click(dialog, kMouseCheck);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog));
+  RECT field{}, list{};
+  GetWindowRect(GetDlgItem(dialog, kKeyField), &field);
+  GetWindowRect(GetDlgItem(dialog, kMouseList), &list);
+  ASSERT_GT(field.bottom, list.bottom + 8) << "the field reaches below the list";
+  const RECT below{field.left, list.bottom + 2, field.right, field.bottom};
+  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(below);
+  ASSERT_FALSE(pixels.empty());
+  const auto other = std::count_if(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels[0]; });
+  EXPECT_EQ(other, 0) << "pixels that differ from the page's background below the list";
+  Close(dialog, IDCANCEL);
+}
+
 TEST_F(AssignTest, TheMacroButtonOpensTheMacroPageAloneInTheMiddle) {
   HWND dialog = OpenFor(kMacroButton);
   ASSERT_NE(dialog, nullptr);

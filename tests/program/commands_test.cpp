@@ -13,10 +13,12 @@
 
 #include "model/key_codes.h"
 #include "model/profile_record.h"
+#include "model/text_format.h"
 #include "profile/profile_file.h"
 #include "program_driver.h"
 #include "program_probes.h"
 #include "res/resource.h"
+#include "shell/win/win32_text.h"
 
 namespace tavrel::test {
 namespace {
@@ -405,6 +407,21 @@ TEST_F(CommandsTest, OneAboutBoxAtATime) {
   EXPECT_EQ(std::wstring(title), LanguageText("LANG_ABOUT_TITLE"));
   const std::vector<HWND> boxes = ProgramDriver::WindowsOf(copy_->process.dwProcessId, L"#32770", true);
   EXPECT_EQ(boxes.size(), 2u) << "the main window and one about box";
+  // The version the file's properties show, from its version resource.
+  const std::wstring program = ProgramDriver::BinFolder() + L"Tavrel.exe";
+  std::vector<BYTE> data(GetFileVersionInfoSizeW(program.c_str(), nullptr));
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(!data.empty() && GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(data.size()), data.data()) &&
+              VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length));
+  wchar_t version[32] = {};
+  swprintf(version, 32, L"%u.%u.%u", HIWORD(info->dwFileVersionMS), LOWORD(info->dwFileVersionMS),
+           HIWORD(info->dwFileVersionLS));
+  wchar_t shown[256] = {};
+  GetDlgItemTextW(about, IDC_ABOUT_VERSION, shown, 256);
+  EXPECT_EQ(std::wstring(shown), ToWide(FormatText(ToU16(LanguageText("ABOUT_VERSION")), ToU16(version))));
+  EXPECT_NE(std::wstring(shown).find(version), std::wstring::npos) << "the about box names the version";
+  EXPECT_TRUE(ProgramDriver::WaitUntilHandled(about));
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(about, ProgramDriver::BinFolder() + L"..\\screenshot-about.png"));
   PostMessageW(about, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(ProgramDriver::WaitVisible(about, false));

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
 
 #include "macro/macro_area.h"
 #include "model/text_format.h"
@@ -23,6 +26,40 @@ namespace {
 // Main window controls.
 constexpr int kApply = 1006, kGKey1 = 1000, kMacroButton = 1007;
 const std::wstring kPress = L"\u2193", kRelease = L"  \u2191";
+
+// A wait as the list shows it, grouped the language's way.
+std::wstring Wait(long long ms) {
+  return ToWide(GroupedNumber(ms, ToU16(LanguageText("NUMBER_GROUP_SEPARATOR"))));
+}
+
+// What the screen shows in a cell: the pixels that stand out from its
+// background (its most common colour), how many rows they span and where
+// their middle lies across.
+struct Ink {
+  int pixels = 0, rows = 0;
+  double middle = 0;
+};
+Ink InkIn(const RECT& cell) {
+  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(cell);
+  const int width = cell.right - cell.left;
+  std::map<uint32_t, int> counts;
+  for (uint32_t p : pixels) ++counts[p];
+  const uint32_t background =
+      std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+  auto level = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF); };
+  Ink ink;
+  std::vector<bool> inked(pixels.size() / width);
+  double across = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (std::abs(static_cast<int>(level(pixels[i])) - static_cast<int>(level(background))) < 150) continue;
+    ++ink.pixels;
+    across += static_cast<double>(i % width);
+    inked[i / width] = true;
+  }
+  ink.rows = static_cast<int>(std::count(inked.begin(), inked.end(), true));
+  ink.middle = ink.pixels ? across / ink.pixels : 0;
+  return ink;
+}
 
 class MacroTest : public testing::Test {
  protected:
@@ -80,7 +117,16 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
   EXPECT_EQ(actions_->Column(0), (std::vector<std::wstring>{L"A", L"A", L"B", L"B"}));
   EXPECT_EQ(actions_->Column(1), (std::vector<std::wstring>{kPress, kRelease, kPress, kRelease}));
   EXPECT_EQ(actions_->Column(2), (std::vector<std::wstring>{L"50", L"50", L"50", L"0"}));
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(dialog));
   ProgramDriver::SaveScreenshot(dialog, ProgramDriver::BinFolder() + L"..\\screenshot-macro-page.png");
+  // A press and a release tell apart at a glance: each direction is a mark of
+  // some size in a contrasting colour, the release's further right.
+  const Ink press = InkIn(actions_->CellOnScreen(0, 1)), release = InkIn(actions_->CellOnScreen(1, 1));
+  for (const Ink& mark : {press, release}) {
+    EXPECT_GE(mark.pixels, 25) << "pixels of the mark";
+    EXPECT_GE(mark.rows, 7) << "rows the mark spans";
+  }
+  EXPECT_GT(release.middle, press.middle + 5) << "the release's mark stands further right";
 
   // The wait after A's release, typed into its cell.
   const RECT cell = actions_->CellOnScreen(1, 2);
@@ -94,7 +140,7 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
       << "a double-click opens the wait for typing";
   for (char digit : std::string("12345")) ProgramDriver::PressKey(static_cast<WORD>(digit));
   ProgramDriver::PressKey(VK_RETURN);
-  EXPECT_TRUE(Poll([&] { return actions_->Text(1, 2) == L"12340"; })) << "rounded down to tens of milliseconds";
+  EXPECT_TRUE(Poll([&] { return actions_->Text(1, 2) == Wait(12340); })) << "rounded down to tens of milliseconds";
 
   // F2 in the list edits the wait of every selected row at once.
   actions_->Select(0);
@@ -103,7 +149,7 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
   ASSERT_TRUE(Poll([&] { return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE; }));
   for (char digit : std::string("70")) ProgramDriver::PressKey(static_cast<WORD>(digit));
   ProgramDriver::PressKey(VK_RETURN);
-  EXPECT_TRUE(Poll([&] { return actions_->Column(2) == std::vector<std::wstring>{L"70", L"12340", L"70", L"0"}; }));
+  EXPECT_TRUE(Poll([&] { return actions_->Column(2) == std::vector<std::wstring>{L"70", Wait(12340), L"70", L"0"}; }));
   Close(dialog, IDOK);
 
   dialog = OpenFor(kGKey1);

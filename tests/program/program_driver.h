@@ -85,6 +85,8 @@ class ProgramDriver {
   // false when none opened or it did not close.
   bool ChooseFile(const Copy& copy, const std::wstring& path) const;
 
+  // The pixels the screen shows in the rectangle, row by row, as 0x00RRGGBB.
+  static std::vector<uint32_t> ScreenPixels(const RECT& area);
   // Saves the window's screen area as a PNG file; false when it could not.
   static bool SaveScreenshot(HWND window, const std::wstring& path);
   static std::wstring BinFolder();

@@ -58,7 +58,8 @@ std::wstring LanguageText(const char* key) {
 
 std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey, const std::vector<long long>& numbers) {
   std::u16string why = ToU16(LanguageText(whyKey));
-  for (const long long number : numbers) why = FormatNumber(why, number);
+  const std::u16string separator = ToU16(LanguageText("NUMBER_GROUP_SEPARATOR"));
+  for (const long long number : numbers) why = FormatNumber(why, number, separator);
   return ToWide(FormatTexts(ToU16(LanguageText("MAIN_PROMPT_INPORT")), {ToU16(path), why}));
 }
 

@@ -30,7 +30,7 @@ std::vector<uint8_t> SentCommands(const std::vector<Report>& reports);
 // A text of the English language file's TEXT section.
 std::wstring LanguageText(const char* key);
 // The one message of a refused restore: the file, and the text `whyKey` with
-// its numbers put in.
+// its numbers put in, grouped as the language groups them.
 std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey,
                                 const std::vector<long long>& numbers = {});
 // The text of a message box.

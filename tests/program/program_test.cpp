@@ -34,6 +34,19 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the keyboard's arrival opens the window once";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the keyboard picture is drawn before the screenshot";
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\screenshot-main.png"));
+  // Nothing to apply yet: Apply reads as disabled beside OK, its caption dim
+  // where OK's is white.
+  ASSERT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_APPLY)));
+  auto brightest = [&](int id) {
+    RECT area{};
+    GetWindowRect(GetDlgItem(window, id), &area);
+    InflateRect(&area, -3, -3);  // the edge aside
+    uint32_t most = 0;
+    for (uint32_t p : ProgramDriver::ScreenPixels(area)) most = std::max(most, std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF}));
+    return most;
+  };
+  EXPECT_GE(brightest(IDOK), 230u) << "OK's white caption";
+  EXPECT_LE(brightest(IDC_APPLY), 160u) << "disabled Apply's caption is dim";
 
   // Cancel hides the window; the program stays in the notification area.
   Click(window, IDCANCEL);
@@ -44,6 +57,38 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   EXPECT_EQ(second.Wait(15000), 0) << "a second copy hands over and ends";
   EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the first copy's window is shown again";
   EXPECT_TRUE(first.Running());
+}
+
+// The share of pure black pixels the screen shows in the rectangle: nothing
+// of the skin is pure black, an unpainted control is.
+double BlackShareOnScreen(const RECT& area) {
+  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(area);
+  const auto black = std::count(pixels.begin(), pixels.end(), 0u);
+  return pixels.empty() ? 1.0 : static_cast<double>(black) / pixels.size();
+}
+
+// From the moment anything of the window is on the screen, all of it is
+// painted: no control shows black while the others are drawn.
+TEST(Program, TheWindowAppearsPainted) {
+  ProgramDriver driver(true);
+  Copy& copy = driver.Start();
+  HWND window = driver.MainWindow(copy);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
+  RECT area{};
+  GetWindowRect(window, &area);
+  InflateRect(&area, -8, -8);  // the rounded corners show the desktop
+  int frames = 0;
+  double worst = 0;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 3000) {
+    const double black = BlackShareOnScreen(area);
+    if (black > 0.9) continue;  // not on the screen yet
+    ++frames;
+    worst = std::max(worst, black);
+  }
+  ASSERT_GT(frames, 0) << "the window came onto the screen";
+  EXPECT_LT(worst, 0.001) << "share of the window still black in the worst of " << frames << " looks";
 }
 
 TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {

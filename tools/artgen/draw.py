@@ -23,7 +23,8 @@ ORANGE = (255, 130, 0)
 ORANGE_DARK = (204, 98, 0)
 BLUE = (40, 110, 255)
 BLUE_DARK = (26, 64, 150)
-GREY_FACE = (44, 47, 54)
+GREY_FACE = (33, 36, 43)
+GREY_EDGE = (52, 56, 64)
 GREY_TEXT = (104, 110, 122)
 GREEN = (40, 200, 90)
 
@@ -119,7 +120,9 @@ def _face_colours(state):
         # Dark inside a bright edge: the program writes selected captions in blue.
         return (90, 145, 255), (34, 44, 68), (24, 32, 52), (255, 255, 255)
     if state == "disabled":
-        return (58, 62, 70), GREY_FACE, GREY_FACE, GREY_TEXT
+        # Flat and sunk into the panel, without the raised face's light top:
+        # unlike the normal face at a glance.
+        return GREY_EDGE, GREY_FACE, GREY_FACE, GREY_TEXT
     return CAP_EDGE, CAP_TOP, CAP, LEGEND
 
 

@@ -133,9 +133,10 @@ def _lighting_panel_controls():
         ("CONTROL_USERgjStaPic2", (738, 414, 32, 24)),
         ("CONTROL_umCombo", (792, 414, 120, 130)),
         ("CONTROL_HXsjsStaPic", (700, 448, 32, 24)),
-        ("CONTROL_HXsjsStatic", (736, 450, 120, 20)),
-        ("CONTROL_LEDsjsStaPic", (862, 448, 32, 24)),
-        ("CONTROL_LEDsjsStatic", (898, 450, 120, 20)),
+        # The longest caption ("Preencher conjunto") keeps clear of the panel's edge.
+        ("CONTROL_HXsjsStatic", (736, 450, 106, 20)),
+        ("CONTROL_LEDsjsStaPic", (848, 448, 32, 24)),
+        ("CONTROL_LEDsjsStatic", (884, 450, 124, 20)),
     ]
     # Controls the panel keeps hidden still get a sensible place of their own.
     hidden = ["CONTROL_FYYSStatic", "CONTROL_FYYSButton", "CONTROL_FYSJSStaPic",

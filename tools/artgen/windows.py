@@ -160,8 +160,10 @@ def composite_files():
 def _page_backdrop(cv, page):
     x, y, w, h = picture_rect(layout.PAGE_AREA)
     cv.rect((x, y, w, h), draw.PANEL, radius=8, outline=(50, 56, 67))
+    # The key page has none: its key field and the mouse list that takes its
+    # place differ in height, and a well fitting one shows around the other.
     wells = {
-        "key": [(229, 175, 302, 46)],
+        "key": [],
         "media": [(229, 175, 302, 26)],
         "function": [(229, 175, 302, 26)],
         "macro": [(31, 133, 332, 26), (31, 169, 538, 232), (155, 411, 62, 26)],
