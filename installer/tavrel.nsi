@@ -99,6 +99,7 @@ Section "${PRODUCT}" SecProgram
   File "${STAGE}/Lang*.ini"
   File /r "${STAGE}/Skins"
   File /r "${STAGE}/Help"
+  File /r "${STAGE}/Help0416"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "${SHORTCUT}" "$INSTDIR\Tavrel.exe"
 
@@ -166,6 +167,7 @@ Section "Uninstall"
   Delete "$INSTDIR\Lang*.ini"
   RMDir /r "$INSTDIR\Skins"
   RMDir /r "$INSTDIR\Help"
+  RMDir /r "$INSTDIR\Help0416"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
 SectionEnd

@@ -24,6 +24,8 @@
 #define ID_TRAY_EXIT 32774
 #define ID_FILE_RESTORE 32776
 #define ID_FILE_BACKUP 32777
+#define ID_LANGUAGE_ENGLISH 32780
+#define ID_LANGUAGE_PORTUGUESE 32781
 
 // Main window (template 102), besides the key buttons.
 #define IDC_GKEY_1 1000

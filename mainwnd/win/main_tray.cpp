@@ -18,15 +18,21 @@ HICON LoadTrayIcon(int iconId) {
                                        LR_SHARED));
 }
 
+// The shell keeps at most 127 characters of a tooltip.
+std::wstring TrayTooltip() { return LoadText("KEYBOARD_TRAY_DESC").substr(0, 127); }
+
 }  // namespace
 
 void CMainTray::Create(HWND owner) {
   std::lock_guard<std::mutex> lock(lock_);
   owner_ = owner;
-  // The shell keeps at most 127 characters of a tooltip.
-  std::wstring tooltip = LoadText("KEYBOARD_TRAY_DESC").substr(0, 127);
   current_ = IDR_MAINFRAME;
-  icon_.Create(owner, kMsgTrayCallback, tooltip, LoadTrayIcon(IDR_MAINFRAME), kTrayIconId);
+  icon_.Create(owner, kMsgTrayCallback, TrayTooltip(), LoadTrayIcon(IDR_MAINFRAME), kTrayIconId);
+}
+
+void CMainTray::RetitleTooltip() {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (icon_.Exists()) icon_.SetTooltipText(TrayTooltip());
 }
 
 void CMainTray::Remove() {

@@ -18,6 +18,8 @@ class CMainTray {
   // mode 0: show iconId and remember it (0: show the remembered one);
   // mode 1: show the signal icon without remembering it. Any thread.
   void SetIcon(int mode, int iconId);
+  // The tooltip again, in the current language.
+  void RetitleTooltip();
   // A mouse message of the icon: the menu on a right click, Open on a double click.
   void OnNotification(LPARAM mouseMessage);
 

@@ -4,6 +4,7 @@
 
 #include "device/device_link.h"
 #include "device/win/service_library.h"
+#include "mainwnd/win/language_menu.h"
 #include "mainwnd/win/window_tasks.h"
 #include "model/program_state.h"
 #include "model/text_format.h"
@@ -200,6 +201,17 @@ void CTavrelDlg::RunProfileApply(const std::wstring& file, int profile, std::fun
 
 void CTavrelDlg::OpenProfileDialog() {
   if (profileDialog_) profileDialog_->Open();
+}
+
+void CTavrelDlg::ChooseLanguage(DWORD languageId) {
+  StoreLanguageChoice(languageId);
+  SendLanguage(m_hWnd);
+  // What only the window's initialisation sets otherwise, so that nothing
+  // stays in the language left behind.
+  SetWindowTextW(m_hWnd, LoadText("MAIN_CAPTION").c_str());
+  commands_->ApplyLanguageChoice();
+  tray_.RetitleTooltip();
+  view_->RefreshSummaries();
 }
 
 void CTavrelDlg::OpenModal(int keySlot, int controlId, bool macroMode) {

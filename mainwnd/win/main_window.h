@@ -52,6 +52,8 @@ class CTavrelDlg : public CBaseDialog,
   // Shows the window when a keyboard is there, else says that none is.
   void Open();
   void OpenProfileDialog();
+  // The language chosen in the menu: stored, then applied to every window at once.
+  void ChooseLanguage(DWORD languageId);
   // Ends the program: hides the window, closes what it owns, ends the dialog.
   void Exit();
 
