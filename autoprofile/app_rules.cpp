@@ -86,6 +86,13 @@ bool IsTitlePart(std::u16string_view part) {
          std::none_of(part.begin(), part.end(), [](char16_t c) { return c < 0x20 || c == 0x7F; });
 }
 
+bool MoveRule(std::vector<AppRule>& rules, std::size_t index, int delta) {
+  if (index >= rules.size() || (delta != -1 && delta != 1)) return false;
+  if ((delta < 0 && index == 0) || (delta > 0 && index + 1 == rules.size())) return false;
+  std::swap(rules[index], rules[index + delta]);
+  return true;
+}
+
 std::u16string FormatRuleSet(const AppRuleSet& set) {
   std::u16string text(kFormatLine);
   text += u"\n";

@@ -55,6 +55,10 @@ bool IsProgramName(std::u16string_view name);
 // or other control characters.
 bool IsTitlePart(std::u16string_view part);
 
+// Moves rule `index` one place up (delta -1) or down (+1); false when it
+// cannot move (the first up, the last down, an index outside the list).
+bool MoveRule(std::vector<AppRule>& rules, std::size_t index, int delta);
+
 // The stored form: a first line naming the format, then one "key=value" line
 // each for the switch, the fallback and every rule, in order.
 std::u16string FormatRuleSet(const AppRuleSet& set);

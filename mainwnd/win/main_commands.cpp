@@ -60,8 +60,9 @@ constexpr Link kLinks[] = {{IDC_LOGO, L"Link", L"https://tavrel.example.com/"},
                            {IDC_WEB_1, L"Facebook_Link", L"https://tavrel.example.com/community"},
                            {IDC_WEB_2, L"Twitter_Link", L"https://tavrel.example.com/news"}};
 
-// The menu button's menu: Restore, Backup, a separator, then the languages.
-constexpr UINT kLanguageMenuPosition = 3;
+// The menu button's menu: Restore, Backup, Application profiles, a
+// separator, then the languages.
+constexpr UINT kLanguageMenuPosition = 4;
 
 bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
@@ -137,6 +138,12 @@ bool CMainCommands::OnCommand(WORD id) {
       return true;
     case IDC_PROFILE_NAME:
       window_.OpenProfileDialog();
+      return true;
+    case ID_APP_PROFILES:
+      window_.OpenAppProfiles();
+      return true;
+    case ID_APP_PROFILES_ON:
+      window_.ToggleAppProfiles();
       return true;
     default:
       if (const DWORD language = LanguageOfCommand(id)) {
@@ -269,6 +276,7 @@ void CMainCommands::ShowFileMenu() {
   HMENU popup = GetSubMenu(menu, 0);
   RetitleMenuItem(popup, ID_FILE_RESTORE, "MENU_1");
   RetitleMenuItem(popup, ID_FILE_BACKUP, "MENU_2");
+  RetitleMenuItem(popup, ID_APP_PROFILES, "MENU_APP_PROFILES");
   PrepareLanguageMenu(popup, kLanguageMenuPosition);
   POINT cursor;
   GetCursorPos(&cursor);

@@ -76,6 +76,10 @@ void CMainTray::ShowMenu() {
   RetitleMenuItem(popup, ID_TRAY_OPEN, "MENU_11");
   RetitleMenuItem(popup, ID_TRAY_ABOUT, "MENU_22");
   RetitleMenuItem(popup, ID_TRAY_EXIT, "MENU_33");
+  RetitleMenuItem(popup, ID_APP_PROFILES, "MENU_APP_PROFILES");
+  RetitleMenuItem(popup, ID_APP_PROFILES_ON, "MENU_APP_PROFILES_ON");
+  const bool on = appProfilesOn_ && appProfilesOn_();
+  CheckMenuItem(popup, ID_APP_PROFILES_ON, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   // After the retitling, which clears it: the first item is drawn bold.
   SetMenuDefaultItem(popup, 0, TRUE);
   POINT cursor;

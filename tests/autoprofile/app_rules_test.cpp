@@ -55,6 +55,18 @@ TEST(AppRules, ProgramNamesAndTitleParts) {
   EXPECT_FALSE(IsTitlePart(std::u16string(kMaxNameLength + 1, u'a')));
 }
 
+TEST(AppRules, MovingARuleChangesWhichMatchesFirst) {
+  AppRuleSet set = Rules();
+  EXPECT_EQ(ProfileFor(set, u"game.exe", u"Editor"), 2);
+  ASSERT_TRUE(MoveRule(set.rules, 1, -1));
+  EXPECT_EQ(ProfileFor(set, u"game.exe", u"Editor"), 1) << "the rule without a title part now comes first";
+  EXPECT_FALSE(MoveRule(set.rules, 0, -1)) << "the first cannot go up";
+  EXPECT_FALSE(MoveRule(set.rules, set.rules.size() - 1, 1)) << "the last cannot go down";
+  EXPECT_FALSE(MoveRule(set.rules, set.rules.size(), -1));
+  ASSERT_TRUE(MoveRule(set.rules, 0, 1));
+  EXPECT_EQ(set, Rules()) << "down undoes up";
+}
+
 TEST(AppRules, StoredFormReadsBackWhole) {
   AppRuleSet set = Rules();
   set.rules.push_back({u"x.exe", u"title | with bars and spaces ", 1});

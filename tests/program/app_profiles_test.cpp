@@ -1,0 +1,191 @@
+// Per-application profiles end to end: two small window programs are brought
+// to the front in turn, and the keyboard's active profile is read through its
+// control tool; the window's profile buttons are read off the screen. The
+// test list runs this alone: it moves the foreground and reads the screen.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "program_driver.h"
+#include "program_probes.h"
+#include "res/resource.h"
+
+namespace tavrel::test {
+namespace {
+
+constexpr wchar_t kRulesKey[] = L"Software\\Tavrel_Quorel\\Tavrel\\APPRULES";
+constexpr uint8_t kWriteSettings = 4, kWriteKeyMap = 8, kWriteMacroArea = 10;
+constexpr int kProfileButtons[] = {IDC_PROFILE_1, IDC_PROFILE_2, IDC_PROFILE_3};
+
+// One of the small window programs, below the main window so that neither
+// hides the other's pixels.
+class FrontProgram {
+ public:
+  FrontProgram(const wchar_t* exe, const wchar_t* title, int x) {
+    std::wstring line = L"\"" + ProgramDriver::BinFolder() + exe + L"\" \"" + title + L"\" " + std::to_wstring(x) +
+                        L" 860";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) return;
+    Poll([&] {
+      const auto windows = ProgramDriver::WindowsOf(process_.dwProcessId, L"TavrelFrontWindow", true);
+      window_ = windows.empty() ? nullptr : windows.front();
+      return window_ != nullptr;
+    });
+  }
+  ~FrontProgram() {
+    if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
+    if (process_.hProcess && WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) {
+      TerminateProcess(process_.hProcess, 1);
+    }
+    if (process_.hProcess) CloseHandle(process_.hProcess);
+    if (process_.hThread) CloseHandle(process_.hThread);
+  }
+  HWND Window() const { return window_; }
+
+ private:
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+class AppProfilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegCreateKeyExW(HKEY_CURRENT_USER, kRulesKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+    wchar_t text[4096] = L"";
+    DWORD size = sizeof text;
+    hadRules_ = RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
+                ERROR_SUCCESS;
+    savedRules_ = text;
+  }
+  void TearDown() override {
+    if (hadRules_) {
+      WriteRules(savedRules_);
+    } else {
+      RegDeleteValueW(key_, L"Rules");
+    }
+    RegCloseKey(key_);
+  }
+  void WriteRules(const std::wstring& text) {
+    RegSetValueExW(key_, L"Rules", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+  }
+  int ActiveProfile() {
+    const std::string status = driver_.Keyboard("status");
+    const size_t at = status.find("active profile ");
+    return at == std::string::npos ? -9 : std::atoi(status.c_str() + at + 15);
+  }
+  // Brings `window` to the front and waits until the keyboard uses `profile`;
+  // the milliseconds that took, as seen from here (the control tool's own
+  // start included), or -1.
+  long Bring(HWND window, int profile) {
+    const DWORD start = GetTickCount();
+    SetForegroundWindow(window);
+    if (!Poll([&] { return ActiveProfile() == profile; }, 10000)) return -1;
+    return static_cast<long>(GetTickCount() - start);
+  }
+  // The profile button the window shows selected, once it has settled; -1 for none or several.
+  int ShownProfile() {
+    ProgramDriver::WaitUntilHandled(window_);
+    int shown = -1;
+    for (int p = 0; p < 3; ++p) {
+      if (LooksSelected(GetDlgItem(window_, kProfileButtons[p]))) shown = shown == -1 ? p : -2;
+    }
+    return shown < 0 ? -1 : shown;
+  }
+
+  HKEY key_ = nullptr;
+  bool hadRules_ = false;
+  std::wstring savedRules_;
+  ProgramDriver driver_{true};
+  Copy* copy_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+TEST_F(AppProfilesTest, TheKeyboardFollowsTheProgramInFrontAndTheUsersChoiceWins) {
+  WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n"
+             L"rule=1|FRONT_WINDOW_TWO.EXE|\n");
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  ASSERT_EQ(ActiveProfile(), 0);
+  FrontProgram one(L"front_window_one.exe", L"One", 0), two(L"front_window_two.exe", L"Two", 240);
+  ASSERT_NE(one.Window(), nullptr);
+  ASSERT_NE(two.Window(), nullptr);
+  driver_.Keyboard("log clear");
+
+  const long toOne = Bring(one.Window(), 2);
+  ASSERT_GE(toOne, 0) << "the first rule's program in front: profile 3";
+  EXPECT_EQ(ShownProfile(), 2) << "the window's profile buttons follow";
+  const std::vector<uint8_t> sent = SentCommands(Reports(driver_.WireLog()));
+  EXPECT_NE(std::find(sent.begin(), sent.end(), kWriteSettings), sent.end()) << "the switch is a settings write";
+  for (uint8_t upload : {kWriteKeyMap, kWriteMacroArea}) {
+    EXPECT_EQ(std::find(sent.begin(), sent.end(), upload), sent.end()) << "no upload on a switch";
+  }
+  const long toTwo = Bring(two.Window(), 1);
+  ASSERT_GE(toTwo, 0) << "the second rule, its name in other case: profile 2";
+  EXPECT_EQ(ShownProfile(), 1);
+  std::printf("foreground change to the keyboard's profile, seen through the control tool: %ld ms, %ld ms\n", toOne,
+              toTwo);
+
+  // The program's own window in front changes nothing.
+  SetForegroundWindow(window_);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  EXPECT_EQ(ActiveProfile(), 1);
+
+  // The user's click wins, also when the same program comes back ...
+  ASSERT_TRUE(ProgramDriver::SendCommand(window_, IDC_PROFILE_1));
+  ASSERT_TRUE(Poll([&] { return ActiveProfile() == 0; }));
+  SetForegroundWindow(two.Window());
+  ProgramDriver::WaitUntilHandled(window_);
+  Sleep(300);
+  EXPECT_EQ(ActiveProfile(), 0) << "the same program in front again keeps the user's choice";
+  // ... until another program comes to the front.
+  EXPECT_GE(Bring(one.Window(), 2), 0);
+  EXPECT_EQ(ShownProfile(), 2);
+}
+
+TEST_F(AppProfilesTest, SwitchingOffFromTheTrayMenuStopsFollowing) {
+  WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=1\n");
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  FrontProgram one(L"front_window_one.exe", L"One", 0);
+  ASSERT_NE(one.Window(), nullptr);
+  ASSERT_GE(Bring(one.Window(), 1), 0) << "no rule matches: the fallback profile";
+
+  PostMessageW(window_, WM_COMMAND, ID_APP_PROFILES_ON, 0);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  wchar_t text[256] = L"";
+  DWORD size = sizeof text;
+  RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+  EXPECT_NE(std::wstring(text).find(L"enabled=0"), std::wstring::npos) << "stored switched off";
+  ASSERT_TRUE(ProgramDriver::SendCommand(window_, IDC_PROFILE_1));
+  ASSERT_TRUE(Poll([&] { return ActiveProfile() == 0; }));
+  FrontProgram two(L"front_window_two.exe", L"Two", 240);
+  SetForegroundWindow(two.Window());
+  ProgramDriver::WaitUntilHandled(window_);
+  Sleep(300);
+  EXPECT_EQ(ActiveProfile(), 0) << "switched off, another program in front changes nothing";
+}
+
+TEST_F(AppProfilesTest, ADamagedRuleSetIsReportedAndIgnored) {
+  WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=2\nrule=7|x.exe|\n");
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  const std::vector<std::wstring> told = driver_.DismissMessages(*copy_);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], LanguageText("APPRULES_DAMAGED"));
+  FrontProgram one(L"front_window_one.exe", L"One", 0);
+  SetForegroundWindow(one.Window());
+  ProgramDriver::WaitUntilHandled(window_);
+  Sleep(300);
+  EXPECT_EQ(ActiveProfile(), 0) << "nothing of the damaged set is used";
+  EXPECT_TRUE(copy_->Running());
+}
+
+}  // namespace
+}  // namespace tavrel::test
