@@ -3,6 +3,7 @@
 // control tool; the window's profile buttons are read off the screen. The
 // test list runs this alone: it moves the foreground and reads the screen.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,73 @@ TEST_F(AppProfilesTest, ADamagedRuleSetIsReportedAndIgnored) {
   Sleep(300);
   EXPECT_EQ(ActiveProfile(), 0) << "nothing of the damaged set is used";
   EXPECT_TRUE(copy_->Running());
+}
+
+
+// The rules dialog as a user fills it in: a rule whose program is picked from
+// the running programs, the profile when no rule matches, switched on; OK
+// stores the set and the keyboard follows it at once. Screenshots in both
+// languages.
+TEST_F(AppProfilesTest, RulesMadeInTheDialogAreStoredAndFollowed) {
+  WriteRules(L"");
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  FrontProgram one(L"front_window_one.exe", L"One", 0), two(L"front_window_two.exe", L"Two", 240);
+  ASSERT_NE(two.Window(), nullptr);
+  const std::wstring shots = ProgramDriver::BinFolder() + L"..\\";
+  auto text = [](HWND control) {  // asked of the control: another process's field
+    wchar_t buffer[300] = L"";
+    SendMessageW(control, WM_GETTEXT, 300, reinterpret_cast<LPARAM>(buffer));
+    return std::wstring(buffer);
+  };
+
+  for (const int language : {ID_LANGUAGE_PORTUGUESE, ID_LANGUAGE_ENGLISH}) {
+    ASSERT_TRUE(ProgramDriver::SendCommand(window_, language));
+    HWND rules = driver_.ClickForDialog(*copy_, window_, ID_APP_PROFILES, IDC_RULES_LIST);
+    ASSERT_NE(rules, nullptr) << "the menu command opens the rules";
+    const wchar_t* file = language == ID_LANGUAGE_ENGLISH ? L"Lang0409.ini" : L"Lang0416.ini";
+    EXPECT_EQ(text(rules), LanguageText("APPRULES_TITLE", file));
+    EXPECT_EQ(text(GetDlgItem(rules, IDC_RULES_ENABLED)), LanguageText("APPRULES_ENABLE", file));
+    if (language == ID_LANGUAGE_ENGLISH) break;  // the English one is filled in below
+    EXPECT_TRUE(ProgramDriver::SaveScreenshot(rules, shots + L"screenshot-app-rules-pt.png"));
+    ASSERT_TRUE(ProgramDriver::CloseDialog(rules, IDCANCEL, window_));
+  }
+  HWND rules = driver_.MessageBoxOf(*copy_);
+  ASSERT_NE(rules, nullptr);
+
+  HWND rule = driver_.ClickForDialog(*copy_, rules, IDC_RULES_ADD, IDC_RULE_RUNNING);
+  ASSERT_NE(rule, nullptr) << "Add opens the rule";
+  // A program name the rules cannot keep is refused with a word.
+  SendMessageW(GetDlgItem(rule, IDC_RULE_PROGRAM), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"a|b.exe"));
+  PostMessageW(rule, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(driver_.DismissMessages(*copy_, {rules, rule}), std::vector<std::wstring>{LanguageText("APPRULE_BAD_PROGRAM")});
+  ASSERT_TRUE(IsWindowVisible(rule)) << "the rule stays open";
+  // The running programs offer front_window_two.exe; picking it fills the name.
+  HWND running = GetDlgItem(rule, IDC_RULE_RUNNING);
+  const LRESULT found = SendMessageW(running, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(L"front_window_two.exe"));
+  ASSERT_NE(found, CB_ERR) << "a running program with a window is offered";
+  SendMessageW(running, CB_SETCURSEL, found, 0);
+  SendMessageW(rule, WM_COMMAND, MAKEWPARAM(IDC_RULE_RUNNING, CBN_SELCHANGE), reinterpret_cast<LPARAM>(running));
+  EXPECT_EQ(text(GetDlgItem(rule, IDC_RULE_PROGRAM)), L"front_window_two.exe");
+  SendMessageW(GetDlgItem(rule, IDC_RULE_PROFILE), CB_SETCURSEL, 2, 0);
+  ProgramDriver::WaitUntilHandled(rule);
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(rule, shots + L"screenshot-app-rule-en.png"));
+  ASSERT_TRUE(ProgramDriver::CloseDialog(rule, IDOK, rules));
+  EXPECT_EQ(SendMessageW(GetDlgItem(rules, IDC_RULES_LIST), LVM_GETITEMCOUNT, 0, 0), 1);
+
+  SendMessageW(GetDlgItem(rules, IDC_RULES_FALLBACK), CB_SETCURSEL, 2, 0);  // "Profile 2"
+  SendMessageW(GetDlgItem(rules, IDC_RULES_ENABLED), BM_SETCHECK, BST_CHECKED, 0);
+  ProgramDriver::WaitUntilHandled(rules);
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(rules, shots + L"screenshot-app-rules-en.png"));
+  ASSERT_TRUE(ProgramDriver::CloseDialog(rules, IDOK, window_));
+
+  wchar_t stored[512] = L"";
+  DWORD size = sizeof stored;
+  RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size);
+  EXPECT_EQ(std::wstring(stored), L"TavrelAppRules 1\nenabled=1\nfallback=1\nrule=2|front_window_two.exe|\n");
+  EXPECT_GE(Bring(two.Window(), 2), 0) << "the new rule";
+  EXPECT_GE(Bring(one.Window(), 1), 0) << "no rule: the profile chosen for the rest";
 }
 
 }  // namespace
