@@ -158,7 +158,15 @@ TEST_F(AppProfilesTest, SwitchingOffFromTheTrayMenuStopsFollowing) {
   ASSERT_NE(one.Window(), nullptr);
   ASSERT_GE(Bring(one.Window(), 1), 0) << "no rule matches: the fallback profile";
 
-  PostMessageW(window_, WM_COMMAND, ID_APP_PROFILES_ON, 0);
+  // The tray icon's menu, as a right click opens it: the item is checked (see
+  // the screenshot); from no selection, up twice passes Exit and reaches it.
+  PostMessageW(window_, 1725, 140, WM_RBUTTONUP);
+  HWND menu = driver_.PopupMenuOf(*copy_);
+  ASSERT_NE(menu, nullptr);
+  ProgramDriver::WaitUntilHandled(window_);
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(menu, ProgramDriver::BinFolder() + L"..\\screenshot-tray-menu-app-profiles.png"));
+  for (WPARAM key : {VK_UP, VK_UP, VK_RETURN}) PostMessageW(menu, WM_KEYDOWN, key, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(menu, false));
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
   wchar_t text[256] = L"";
   DWORD size = sizeof text;
