@@ -168,7 +168,10 @@ void CAppRulesDlg::EditRule(int index) {
   const bool adding = index < 0;
   AppRule start = adding ? AppRule{} : rules_.rules[static_cast<size_t>(index)];
   CAppRuleDlg dialog(m_hWnd, start);
-  if (dialog.DoModal() != IDOK) return;
+  editing_ = &dialog;
+  const bool taken = dialog.DoModal() == IDOK;
+  editing_ = nullptr;
+  if (!taken) return;
   if (adding) {
     const int selected = Selected();
     index = selected >= 0 ? selected + 1 : static_cast<int>(rules_.rules.size());
@@ -177,6 +180,11 @@ void CAppRulesDlg::EditRule(int index) {
     rules_.rules[static_cast<size_t>(index)] = dialog.Rule();
   }
   ShowRules(index);
+}
+
+void CAppRulesDlg::CloseWithoutSaving() {
+  if (editing_) editing_->EndDialog(IDCANCEL);
+  EndDialog(IDCANCEL);
 }
 
 void CAppRulesDlg::MoveSelected(int delta) {

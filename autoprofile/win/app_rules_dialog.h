@@ -15,6 +15,8 @@ class CAppRulesDlg : public CDialog {
  public:
   CAppRulesDlg(HWND parent, autoprofile::AppRuleSet rules);
   const autoprofile::AppRuleSet& Rules() const { return rules_; }
+  // Ends the dialog, and the rule open over it, as Cancel would (the program ends).
+  void CloseWithoutSaving();
 
  protected:
   BOOL OnInitDialog() override;
@@ -33,6 +35,7 @@ class CAppRulesDlg : public CDialog {
   void MoveSelected(int delta);
 
   autoprofile::AppRuleSet rules_;
+  CDialog* editing_ = nullptr;  // the rule dialog while open
 };
 
 class CAppRuleDlg : public CDialog {

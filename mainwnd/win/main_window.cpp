@@ -500,7 +500,7 @@ void CTavrelDlg::Open() {
 
 void CTavrelDlg::Exit() {
   ShowWindow(m_hWnd, SW_HIDE);
-  if (rulesDialog_) rulesDialog_->EndDialog(IDCANCEL);
+  if (rulesDialog_) rulesDialog_->CloseWithoutSaving();
   commands_->CloseAbout();
   profileDialog_->CloseIfOpen();
   if (composite_ && !composite_->CloseRequest()) return;  // a dialog that refuses keeps the program running

@@ -30,6 +30,7 @@
 #include "skinui/win/base_dialog.h"
 
 namespace tavrel {
+class CAppRulesDlg;
 struct ProgramState;
 class ProfileStore;
 namespace device {
@@ -140,7 +141,7 @@ class CTavrelDlg : public CBaseDialog,
   std::unique_ptr<Tavrel_DlgComposite> composite_;
   std::unique_ptr<CTavrel_DlgProfile> profileDialog_;
   std::unique_ptr<CAppProfileSwitcher> switcher_;
-  CDialog* rulesDialog_ = nullptr;  // while the rules dialog is open
+  CAppRulesDlg* rulesDialog_ = nullptr;  // while the rules dialog is open
 };
 
 }  // namespace tavrel

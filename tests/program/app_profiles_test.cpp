@@ -263,5 +263,21 @@ TEST_F(AppProfilesTest, RulesMadeInTheDialogAreStoredAndFollowed) {
   EXPECT_GE(Bring(one.Window(), 1), 0) << "no rule: the profile chosen for the rest";
 }
 
+TEST_F(AppProfilesTest, ExitWhileARuleIsOpenEndsTheProgramAndKeepsTheRules) {
+  const std::wstring kept = L"TavrelAppRules 1\nenabled=0\nfallback=-1\n";
+  WriteRules(kept);
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  HWND rules = driver_.ClickForDialog(*copy_, window_, ID_APP_PROFILES, IDC_RULES_LIST);
+  ASSERT_NE(rules, nullptr);
+  ASSERT_NE(driver_.ClickForDialog(*copy_, rules, IDC_RULES_ADD, IDC_RULE_RUNNING), nullptr);
+  PostMessageW(window_, 19787, 0x4C4C494B, 0);  // KILL, as another copy started with /Kill sends it
+  EXPECT_EQ(copy_->Wait(15000), 0) << "the program ends, its dialogs with it";
+  wchar_t stored[512] = L"";
+  DWORD size = sizeof stored;
+  RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size);
+  EXPECT_EQ(std::wstring(stored), kept) << "nothing of the open dialogs is stored";
+}
+
 }  // namespace
 }  // namespace tavrel::test
