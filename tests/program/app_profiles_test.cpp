@@ -279,5 +279,30 @@ TEST_F(AppProfilesTest, ExitWhileARuleIsOpenEndsTheProgramAndKeepsTheRules) {
   EXPECT_EQ(std::wstring(stored), kept) << "nothing of the open dialogs is stored";
 }
 
+// While one of the program's own dialogs is open nothing switches; the switch
+// the program in front wants comes once the dialog is closed.
+TEST_F(AppProfilesTest, ASwitchWaitsWhileTheProfileListIsOpen) {
+  WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n");
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  FrontProgram one(L"front_window_one.exe", L"One", 0);
+  ASSERT_NE(one.Window(), nullptr);
+  SetForegroundWindow(window_);
+  HWND profiles = driver_.ClickForDialog(*copy_, window_, IDC_PROFILE_NAME, IDC_PROFILE_LIST);
+  ASSERT_NE(profiles, nullptr) << "the profile list opens";
+  driver_.Keyboard("log clear");
+
+  SetForegroundWindow(one.Window());
+  ProgramDriver::WaitUntilHandled(window_);
+  Sleep(300);
+  EXPECT_EQ(ActiveProfile(), 0) << "no switch while the profile list is open";
+  EXPECT_TRUE(SentCommands(Reports(driver_.WireLog())).empty()) << "the keyboard is not even asked";
+
+  PostMessageW(profiles, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(profiles, false));
+  EXPECT_TRUE(Poll([&] { return ActiveProfile() == 2; })) << "the waiting switch, once the list is closed";
+  EXPECT_EQ(ShownProfile(), 2);
+}
+
 }  // namespace
 }  // namespace tavrel::test
