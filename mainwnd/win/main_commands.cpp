@@ -218,6 +218,8 @@ void CMainCommands::OnCancel() { ShowWindow(window_, SW_HIDE); }
 void CMainCommands::SetModified(bool modified) {
   modified_ = modified;
   if (HWND apply = window_.GetDlgItem(IDC_APPLY)) EnableWindow(apply, modified);
+  // A profile switch that waited for the changes to be applied or discarded is due.
+  if (!modified) window_.AskForDecision();
 }
 
 void CMainCommands::Apply() {

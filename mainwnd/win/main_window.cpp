@@ -161,8 +161,6 @@ void CTavrelDlg::RegisterSessionNotification() {
 
 void CTavrelDlg::SetModified(bool modified) {
   if (commands_) commands_->SetModified(modified);
-  // A switch that waited for the changes to be applied or discarded is due.
-  if (!modified) AskForDecision();
 }
 
 bool CTavrelDlg::IsModified() const { return commands_ && commands_->IsModified(); }

@@ -285,13 +285,13 @@ TEST_F(AppProfilesTest, ASwitchWaitsWhileTheProfileListIsOpen) {
   WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n");
   window_ = driver_.StartWithWindowOpen(copy_);
   ASSERT_NE(window_, nullptr);
-  FrontProgram one(L"front_window_one.exe", L"One", 0);
-  ASSERT_NE(one.Window(), nullptr);
-  SetForegroundWindow(window_);
   HWND profiles = driver_.ClickForDialog(*copy_, window_, IDC_PROFILE_NAME, IDC_PROFILE_LIST);
   ASSERT_NE(profiles, nullptr) << "the profile list opens";
   driver_.Keyboard("log clear");
 
+  // The rule's program comes to the front only now, the list open.
+  FrontProgram one(L"front_window_one.exe", L"One", 0);
+  ASSERT_NE(one.Window(), nullptr);
   SetForegroundWindow(one.Window());
   ProgramDriver::WaitUntilHandled(window_);
   Sleep(300);
@@ -301,6 +301,36 @@ TEST_F(AppProfilesTest, ASwitchWaitsWhileTheProfileListIsOpen) {
   PostMessageW(profiles, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(ProgramDriver::WaitVisible(profiles, false));
   EXPECT_TRUE(Poll([&] { return ActiveProfile() == 2; })) << "the waiting switch, once the list is closed";
+  EXPECT_EQ(ShownProfile(), 2);
+}
+
+// Changes not applied hold a switch back without a question; applying them
+// lets it through, after the changes went to the profile they were made in.
+TEST_F(AppProfilesTest, ASwitchWaitsForPendingChangesWithoutAsking) {
+  constexpr int kKeyA = 1058, kMediaList = 1128;
+  WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n");
+  window_ = driver_.StartWithWindowOpen(copy_);
+  ASSERT_NE(window_, nullptr);
+  HWND assign = driver_.ClickForDialog(*copy_, window_, kKeyA, IDC_PAGE_KEY);
+  ASSERT_NE(assign, nullptr);
+  ASSERT_TRUE(ProgramDriver::SendCommand(assign, IDC_PAGE_MEDIA));
+  SendMessageW(GetDlgItem(assign, kMediaList), CB_SETCURSEL, 3, 0);
+  ASSERT_TRUE(ProgramDriver::CloseDialog(assign, IDOK, window_));
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_APPLY))) << "a change waits to be applied";
+  const std::vector<uint8_t> before = driver_.KeyboardBytes("keymaps", 0, 512);
+
+  // The rule's program comes to the front only now, the change pending.
+  FrontProgram one(L"front_window_one.exe", L"One", 0);
+  ASSERT_NE(one.Window(), nullptr);
+  SetForegroundWindow(one.Window());
+  ProgramDriver::WaitUntilHandled(window_);
+  Sleep(300);
+  EXPECT_EQ(ActiveProfile(), 0) << "no switch over changes not applied";
+  EXPECT_EQ(driver_.MessageBoxOf(*copy_, 300), nullptr) << "and no question";
+
+  PostMessageW(window_, WM_COMMAND, MAKEWPARAM(IDC_APPLY, BN_CLICKED), 0);
+  EXPECT_TRUE(Poll([&] { return ActiveProfile() == 2; })) << "applied: the waiting switch goes through";
+  EXPECT_NE(driver_.KeyboardBytes("keymaps", 0, 512), before) << "the change went to profile 1, where it was made";
   EXPECT_EQ(ShownProfile(), 2);
 }
 
