@@ -317,6 +317,8 @@ TEST_F(AppProfilesTest, ASwitchWaitsForPendingChangesWithoutAsking) {
   SendMessageW(GetDlgItem(assign, kMediaList), CB_SETCURSEL, 3, 0);
   ASSERT_TRUE(ProgramDriver::CloseDialog(assign, IDOK, window_));
   ASSERT_TRUE(IsWindowEnabled(GetDlgItem(window_, IDC_APPLY))) << "a change waits to be applied";
+  const std::wstring media = LanguageText("KEY_PROMPT_MEDIA");
+  ASSERT_NE(TooltipOf(copy_->process, GetDlgItem(window_, kKeyA)).find(media), std::wstring::npos);
   const std::vector<uint8_t> before = driver_.KeyboardBytes("keymaps", 0, 512);
 
   // The rule's program comes to the front only now, the change pending.
@@ -332,6 +334,9 @@ TEST_F(AppProfilesTest, ASwitchWaitsForPendingChangesWithoutAsking) {
   EXPECT_TRUE(Poll([&] { return ActiveProfile() == 2; })) << "applied: the waiting switch goes through";
   EXPECT_NE(driver_.KeyboardBytes("keymaps", 0, 512), before) << "the change went to profile 1, where it was made";
   EXPECT_EQ(ShownProfile(), 2);
+  EXPECT_TRUE(Poll([&] {
+    return TooltipOf(copy_->process, GetDlgItem(window_, kKeyA)).find(media) == std::wstring::npos;
+  })) << "the key view shows profile 3, where key A is its own";
 }
 
 }  // namespace
