@@ -134,6 +134,7 @@ Section "$(ProductName)" SecProgram
   File "${STAGE}/Lang*.ini"
   File /r "${STAGE}/Skins"
   File /r "${STAGE}/Help"
+  File /r "${STAGE}/Help0416"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   !insertmacro DeleteShortcuts
   CreateShortcut "${SHORTCUT}" "$INSTDIR\Tavrel.exe"
@@ -209,6 +210,7 @@ Section "Uninstall"
   Delete "$INSTDIR\Lang*.ini"
   RMDir /r "$INSTDIR\Skins"
   RMDir /r "$INSTDIR\Help"
+  RMDir /r "$INSTDIR\Help0416"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   ; The folders above it that the installer made, each once it is empty, up to

@@ -24,6 +24,10 @@
 #define ID_TRAY_EXIT 32774
 #define ID_FILE_RESTORE 32776
 #define ID_FILE_BACKUP 32777
+#define ID_LANGUAGE_ENGLISH 32780
+#define ID_LANGUAGE_PORTUGUESE 32781
+#define ID_APP_PROFILES 32782
+#define ID_APP_PROFILES_ON 32783
 
 // Main window (template 102), besides the key buttons.
 #define IDC_GKEY_1 1000
@@ -83,6 +87,29 @@
 #define IDC_ABOUT_LINE_1 1205
 #define IDC_ABOUT_LINE_2 1206
 #define IDC_ABOUT_VERSION 1207
+
+// Per-application profiles: the rules dialog and the dialog of one rule.
+#define IDD_APP_RULES 150
+#define IDD_APP_RULE 151
+#define IDC_RULES_ENABLED 1301
+#define IDC_RULES_LIST 1302
+#define IDC_RULES_ADD 1303
+#define IDC_RULES_EDIT 1304
+#define IDC_RULES_REMOVE 1305
+#define IDC_RULES_UP 1306
+#define IDC_RULES_DOWN 1307
+#define IDC_RULES_FALLBACK_LABEL 1308
+#define IDC_RULES_FALLBACK 1309
+#define IDC_RULES_ORDER 1310
+#define IDC_RULE_PROGRAM_LABEL 1321
+#define IDC_RULE_PROGRAM 1322
+#define IDC_RULE_BROWSE 1323
+#define IDC_RULE_RUNNING_LABEL 1324
+#define IDC_RULE_RUNNING 1325
+#define IDC_RULE_TITLE_LABEL 1326
+#define IDC_RULE_TITLE 1327
+#define IDC_RULE_PROFILE_LABEL 1328
+#define IDC_RULE_PROFILE 1329
 
 // Profile dialog (template 131).
 #define IDC_PROFILE_LOAD 1008

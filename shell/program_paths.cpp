@@ -21,4 +21,9 @@ ProgramPaths MakeProgramPaths(const std::u16string& modulePath, const std::u16st
   return p;
 }
 
+std::u16string HelpFolderFor(const ProgramPaths& paths, std::uint32_t languageId) {
+  if (languageId != 1046) return paths.helpFolder;
+  return paths.programFolder + u"Help0416\\";
+}
+
 }  // namespace tavrel

@@ -156,20 +156,30 @@ void CKeyboardView::OnProfileButton(int profile) {
   state_.panelProfile = profile;
   if (lighting_) lighting_->OnProfileButton();
   if (profile == state_.activeProfile.load()) return;
+  SwitchProfile(profile, true);
+}
+
+void CKeyboardView::SwitchProfile(int profile, bool tellRefusal) {
   // -2: refused before the keyboard was asked (the store told the user why).
   auto active = std::make_shared<int>(-2);
   jobs_.Run(
       [this, profile, active] {
         if (jobs_.Store().SwitchProfile(profile) == 1) *active = jobs_.Store().GetActiveProfile();
       },
-      [this, profile, active] { ShowSwitch(profile, *active); });
+      [this, profile, active, tellRefusal] { ShowSwitch(profile, *active, tellRefusal); });
 }
 
-void CKeyboardView::ShowSwitch(int asked, int active) {
+void CKeyboardView::ShowSwitch(int asked, int active, bool tellRefusal) {
   if (active == -2) return;
+  // The lighting panel shows the profile the keyboard now uses; a click has
+  // had it read the clicked one already.
+  const bool panelMoves = active >= 0 && active <= 2 && active != state_.panelProfile.load();
   SelectProfileButton(active);
+  if (panelMoves && lighting_) lighting_->OnProfileButton();
   RepaintKeyButtons();
-  if (active != asked) jobs_.Notice().Show(LoadText("MAIN_PROFILE_SWITCH_REFUSED"), BoxCaption::kAppTitle);
+  if (active != asked && tellRefusal) {
+    jobs_.Notice().Show(LoadText("MAIN_PROFILE_SWITCH_REFUSED"), BoxCaption::kAppTitle);
+  }
 }
 
 void CKeyboardView::FollowActiveProfile() {

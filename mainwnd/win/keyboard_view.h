@@ -53,6 +53,10 @@ class CKeyboardView {
   void OnKeyboardRefresh();
   // Key and G-key looks and tooltips from the active profile, after the record changed.
   void Refresh();
+  // Switches the keyboard to `profile` with the store's switch, as a keyboard
+  // job; then the buttons show the profile the keyboard reports, and when
+  // that is not the one asked for the user is told if tellRefusal.
+  void SwitchProfile(int profile, bool tellRefusal);
   // The keyboard's active profile changed, whoever switched it (the profile
   // dialog, a restore): its button is selected and the lighting panel reads
   // that profile's lighting.
@@ -83,7 +87,7 @@ class CKeyboardView {
   // The ending of a switch to `asked`: the buttons show the profile the
   // keyboard reports (`active`, -1 when it could not be read, which leaves
   // them as they were), and the user learns when that is not the one asked for.
-  void ShowSwitch(int asked, int active);
+  void ShowSwitch(int asked, int active, bool tellRefusal);
   // Tooltips, and the selected looks when withLook, from the active profile.
   void ShowGKeySummaries(bool withLook);
   void ShowKeySummaries(bool withLook);

@@ -5,6 +5,7 @@
 
 #include "mainwnd/win/about_dialog.h"
 #include "mainwnd/win/keyboard_view.h"
+#include "mainwnd/win/language_menu.h"
 #include "mainwnd/win/lighting_panel.h"
 #include "mainwnd/win/main_window.h"
 #include "mainwnd/win/window_jobs.h"
@@ -58,6 +59,10 @@ struct Link {
 constexpr Link kLinks[] = {{IDC_LOGO, L"Link", L"https://tavrel.example.com/"},
                            {IDC_WEB_1, L"Facebook_Link", L"https://tavrel.example.com/community"},
                            {IDC_WEB_2, L"Twitter_Link", L"https://tavrel.example.com/news"}};
+
+// The menu button's menu: Restore, Backup, Application profiles, a
+// separator, then the languages.
+constexpr UINT kLanguageMenuPosition = 4;
 
 bool IsArrowKey(WPARAM key) { return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN; }
 
@@ -134,7 +139,17 @@ bool CMainCommands::OnCommand(WORD id) {
     case IDC_PROFILE_NAME:
       window_.OpenProfileDialog();
       return true;
+    case ID_APP_PROFILES:
+      window_.OpenAppProfiles();
+      return true;
+    case ID_APP_PROFILES_ON:
+      window_.ToggleAppProfiles();
+      return true;
     default:
+      if (const DWORD language = LanguageOfCommand(id)) {
+        window_.ChooseLanguage(language);
+        return true;
+      }
       return false;
   }
 }
@@ -172,6 +187,13 @@ void CMainCommands::ApplyLanguage(LPARAM languageIndex) {
   SetButtonCaption(ButtonOf(IDC_APPLY), "PROFILE_APPLY");
 }
 
+void CMainCommands::ApplyLanguageChoice() {
+  CPngButton& help = ButtonOf(IDC_HELP_BUTTON);
+  if (HWND tooltip = help.Tooltip()) SendMessageW(tooltip, TTM_POP, 0, 0);
+  help.SetTooltipText(LoadText("MAIN_HELP_PROMPT"), true);
+  RefreshProfileCaption();
+}
+
 bool CMainCommands::PreTranslateMessage(const MSG& message) {
   switch (message.message) {
     case WM_TIMECHANGE:
@@ -196,6 +218,8 @@ void CMainCommands::OnCancel() { ShowWindow(window_, SW_HIDE); }
 void CMainCommands::SetModified(bool modified) {
   modified_ = modified;
   if (HWND apply = window_.GetDlgItem(IDC_APPLY)) EnableWindow(apply, modified);
+  // A profile switch that waited for the changes to be applied or discarded is due.
+  if (!modified) window_.AskForDecision();
 }
 
 void CMainCommands::Apply() {
@@ -254,6 +278,8 @@ void CMainCommands::ShowFileMenu() {
   HMENU popup = GetSubMenu(menu, 0);
   RetitleMenuItem(popup, ID_FILE_RESTORE, "MENU_1");
   RetitleMenuItem(popup, ID_FILE_BACKUP, "MENU_2");
+  RetitleMenuItem(popup, ID_APP_PROFILES, "MENU_APP_PROFILES");
+  PrepareLanguageMenu(popup, kLanguageMenuPosition);
   POINT cursor;
   GetCursorPos(&cursor);
   TrackPopupMenu(popup, TPM_LEFTBUTTON, cursor.x, cursor.y, 0, window_, nullptr);
@@ -289,8 +315,9 @@ void CMainCommands::Backup() {
 }
 
 void CMainCommands::Help() {
-  ShellExecuteW(nullptr, L"open", L"index.html", nullptr, ToWide(GetProgramPaths().helpFolder).c_str(),
-                SW_SHOWNORMAL);
+  // The manual of the language the window speaks.
+  const std::wstring folder = ToWide(HelpFolderFor(GetProgramPaths(), LanguageIdOfIndex(GetLanguageIndex())));
+  ShellExecuteW(nullptr, L"open", L"index.html", nullptr, folder.c_str(), SW_SHOWNORMAL);
 }
 
 void CMainCommands::OpenAddress(int buttonId) {

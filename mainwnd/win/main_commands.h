@@ -44,6 +44,9 @@ class CMainCommands {
   static bool RunsWhileBusy(WORD id);
   // Texts of the commands and of the about box, when open.
   void ApplyLanguage(LPARAM languageIndex);
+  // After a language chosen in the menu: the texts the LANG message leaves as
+  // they were (the Help tooltip, the profile-name caption's tooltip).
+  void ApplyLanguageChoice();
   // Keys and messages the window swallows or turns into commands before the
   // dialog manager sees them; true when swallowed.
   bool PreTranslateMessage(const MSG& message);

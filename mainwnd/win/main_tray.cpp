@@ -18,6 +18,9 @@ HICON LoadTrayIcon(int iconId) {
                                        LR_SHARED));
 }
 
+// The shell keeps at most 127 characters of a tooltip.
+std::wstring TrayTooltip() { return LoadText("KEYBOARD_TRAY_DESC").substr(0, 127); }
+
 }  // namespace
 
 void CMainTray::Create(HWND owner) {
@@ -27,10 +30,13 @@ void CMainTray::Create(HWND owner) {
     icon_.SetOwner(owner);  // shown ahead of the window
     return;
   }
-  // The shell keeps at most 127 characters of a tooltip.
-  std::wstring tooltip = LoadText("KEYBOARD_TRAY_DESC").substr(0, 127);
   current_ = IDR_MAINFRAME;
-  icon_.Create(owner, kMsgTrayCallback, tooltip, LoadTrayIcon(IDR_MAINFRAME), kTrayIconId);
+  icon_.Create(owner, kMsgTrayCallback, TrayTooltip(), LoadTrayIcon(IDR_MAINFRAME), kTrayIconId);
+}
+
+void CMainTray::RetitleTooltip() {
+  std::lock_guard<std::mutex> lock(lock_);
+  if (icon_.Exists()) icon_.SetTooltipText(TrayTooltip());
 }
 
 void CMainTray::Remove() {
@@ -74,6 +80,10 @@ void CMainTray::ShowMenu() {
   RetitleMenuItem(popup, ID_TRAY_OPEN, "MENU_11");
   RetitleMenuItem(popup, ID_TRAY_ABOUT, "MENU_22");
   RetitleMenuItem(popup, ID_TRAY_EXIT, "MENU_33");
+  RetitleMenuItem(popup, ID_APP_PROFILES, "MENU_APP_PROFILES");
+  RetitleMenuItem(popup, ID_APP_PROFILES_ON, "MENU_APP_PROFILES_ON");
+  const bool on = appProfilesOn_ && appProfilesOn_();
+  CheckMenuItem(popup, ID_APP_PROFILES_ON, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
   // After the retitling, which clears it: the first item is drawn bold.
   SetMenuDefaultItem(popup, 0, TRUE);
   POINT cursor;

@@ -3,7 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
 #include <mutex>
+#include <utility>
 
 #include "device/main_window_port.h"
 #include "skinui/win/tray_icon.h"
@@ -19,6 +21,10 @@ class CMainTray {
   // mode 0: show iconId and remember it (0: show the remembered one);
   // mode 1: show the signal icon without remembering it. Any thread.
   void SetIcon(int mode, int iconId);
+  // Whether the menu checks "switch profiles with the program in front".
+  void SetAppProfilesCheck(std::function<bool()> on) { appProfilesOn_ = std::move(on); }
+  // The tooltip again, in the current language.
+  void RetitleTooltip();
   // A mouse message of the icon: the menu on a right click, Open on a double click.
   void OnNotification(LPARAM mouseMessage);
 
@@ -30,6 +36,7 @@ class CMainTray {
   std::mutex lock_;
   int current_ = device::kIconDisconnected;
   int remembered_ = device::kIconDisconnected;
+  std::function<bool()> appProfilesOn_;
 };
 
 }  // namespace tavrel

@@ -2,8 +2,10 @@
 
 #include <shellapi.h>
 
+#include "autoprofile/win/app_rules_dialog.h"
 #include "device/device_link.h"
 #include "device/win/service_library.h"
+#include "mainwnd/win/language_menu.h"
 #include "mainwnd/win/window_tasks.h"
 #include "model/program_state.h"
 #include "model/text_format.h"
@@ -179,6 +181,7 @@ void CTavrelDlg::ProfileSwitchedQuietly(int profile) {
 // The profile dialog's Apply: the file first, then the switch, each a keyboard
 // job, so the window keeps answering while the keyboard takes them.
 void CTavrelDlg::RunProfileApply(const std::wstring& file, int profile, std::function<void(bool)> done) {
+  if (switcher_) switcher_->UserChoseProfile();
   auto switchTo = [this, profile, done] {
     jobs_->Run(
         [this, profile] {
@@ -202,7 +205,67 @@ void CTavrelDlg::RunProfileApply(const std::wstring& file, int profile, std::fun
 }
 
 void CTavrelDlg::OpenProfileDialog() {
-  if (profileDialog_) profileDialog_->Open();
+  if (!profileDialog_) return;
+  profileDialog_->Open();
+  AskForDecision();
+}
+
+// ---- per-application profiles ----
+
+void CTavrelDlg::LoadAppRules() {
+  const autoprofile::ReadRules read = autoprofile::ParseRuleSet(ToU16(ReadAppRulesText()));
+  if (read.state == autoprofile::StoredRules::kDamaged) {
+    // Told once, after the start; the set is not used until the user sets rules again.
+    PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("APPRULES_DAMAGED"), BoxCaption::kAppTitle); });
+  }
+  switcher_->SetRules(read.set);
+}
+
+void CTavrelDlg::OpenAppProfiles() {
+  if (rulesDialog_) return;
+  CAppRulesDlg dialog(m_hWnd, switcher_->Rules());
+  rulesDialog_ = &dialog;
+  const bool taken = dialog.DoModal() == IDOK;
+  rulesDialog_ = nullptr;
+  if (taken) {
+    WriteAppRulesText(ToWide(autoprofile::FormatRuleSet(dialog.Rules())));
+    switcher_->SetRules(dialog.Rules());
+  }
+  AskForDecision();
+}
+
+void CTavrelDlg::ToggleAppProfiles() {
+  autoprofile::AppRuleSet rules = switcher_->Rules();
+  rules.enabled = !rules.enabled;
+  WriteAppRulesText(ToWide(autoprofile::FormatRuleSet(rules)));
+  switcher_->SetRules(std::move(rules));
+}
+
+autoprofile::SwitchConditions CTavrelDlg::SwitchConditions() {
+  return {state_.mirror.attachState.load() != 0, EditingDialogOpen() || rulesDialog_ != nullptr, HasUnsavedChanges(),
+          state_.activeProfile.load()};
+}
+
+// Decided once the keyboard jobs are done, so the decision sees the profile
+// they left; one waiting decision does for all that asked meanwhile.
+void CTavrelDlg::AskForDecision() {
+  static const char kDecision = 0;
+  if (jobs_ && switcher_ && view_) jobs_->WhenIdle([this] { switcher_->DecideNow(); }, &kDecision);
+}
+
+// The store's switch, as a profile button does it, without a message when the
+// keyboard refuses (the buttons show what it uses; the next change tries again).
+void CTavrelDlg::SwitchProfile(int profile) { view_->SwitchProfile(profile, false); }
+
+void CTavrelDlg::ChooseLanguage(DWORD languageId) {
+  StoreLanguageChoice(languageId);
+  SendLanguage(m_hWnd);
+  // What only the window's initialisation sets otherwise, so that nothing
+  // stays in the language left behind.
+  SetWindowTextW(m_hWnd, LoadText("MAIN_CAPTION").c_str());
+  commands_->ApplyLanguageChoice();
+  tray_.RetitleTooltip();
+  view_->RefreshSummaries();
 }
 
 void CTavrelDlg::OpenModal(int keySlot, int controlId, bool macroMode) {
@@ -216,7 +279,10 @@ void CTavrelDlg::AssignmentApplied() {
   SetModified(true);
 }
 
-void CTavrelDlg::AssignmentClosed(int controlId) { view_->RestoreKeyLook(controlId); }
+void CTavrelDlg::AssignmentClosed(int controlId) {
+  view_->RestoreKeyLook(controlId);
+  AskForDecision();
+}
 
 // ---- MainWindowPort: may be called from device threads ----
 
@@ -349,7 +415,10 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (tag == kTagInit && built) OnInit();
       return true;
     case kMsgProfileRefresh:
-      if (tag == kTagProf && built) view_->OnKeyboardRefresh();
+      if (tag == kTagProf && built) {
+        view_->OnKeyboardRefresh();
+        AskForDecision();  // the keyboard that arrived follows the program in front
+      }
       return true;
     case kMsgGKeyRefresh:
       if (tag == kTagDel && built) jobs_->WhenIdle([this] { view_->RefreshGKeys(); }, &WindowJobs::kGKeyRefresh);
@@ -375,10 +444,13 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CTavrelDlg::OnInit() {
+  tray_.SetAppProfilesCheck([this] { return AppProfilesOn(); });
   tray_.Create(m_hWnd);
   commands_->RefreshProfileCaption();
   ready_ = true;
   ShowWindow(m_hWnd, SW_HIDE);
+  switcher_ = std::make_unique<CAppProfileSwitcher>(*this, GetCurrentProcessId());
+  LoadAppRules();
   // The first click on a key then finds the assignment dialog's pictures decoded.
   composite_->PrepareNextShowing(m_hWnd);
 }
@@ -405,6 +477,7 @@ bool CTavrelDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
     return true;
   }
   if (notifyCode != BN_CLICKED && control) return lighting_ && lighting_->OnControlNotify(id, notifyCode);
+  if (switcher_ && (id == IDC_PROFILE_1 || id == IDC_PROFILE_2 || id == IDC_PROFILE_3)) switcher_->UserChoseProfile();
   if (!view_) return CBaseDialog::OnCommand(id, notifyCode, control);
   if (commands_->OnCommand(id) || view_->OnCommand(id) || lighting_->OnCommand(id)) return true;
   return CBaseDialog::OnCommand(id, notifyCode, control);
@@ -457,9 +530,11 @@ void CTavrelDlg::ShowPainted() {
 
 void CTavrelDlg::Exit() {
   ShowWindow(m_hWnd, SW_HIDE);
+  if (rulesDialog_) rulesDialog_->CloseWithoutSaving();
   commands_->CloseAbout();
   profileDialog_->CloseIfOpen();
   if (composite_) composite_->CloseIfOpen();
+  switcher_.reset();  // no more foreground events
   instance_objects_.Close();
   tray_.Remove();
   SetModified(false);

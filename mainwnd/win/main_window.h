@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "assign/win/composite_dialog.h"
+#include "autoprofile/win/app_profile_switcher.h"
 #include "device/main_window_port.h"
 #include "device/service_abi.h"
 #include "mainwnd/win/keyboard_view.h"
@@ -29,6 +30,7 @@
 #include "skinui/win/base_dialog.h"
 
 namespace tavrel {
+class CAppRulesDlg;
 struct ProgramState;
 class ProfileStore;
 namespace device {
@@ -39,7 +41,8 @@ class CTavrelDlg : public CBaseDialog,
                    public device::MainWindowPort,
                    public StoreUi,
                    public KeyAssignmentOpener,
-                   public AssignmentHost {
+                   public AssignmentHost,
+                   public CAppProfileSwitcher::Host {
  public:
   // Applies the command line (arguments after the program name) and the
   // single-instance rule; ends the process when another copy takes over.
@@ -52,6 +55,12 @@ class CTavrelDlg : public CBaseDialog,
   // Shows the window when a keyboard is there, else says that none is.
   void Open();
   void OpenProfileDialog();
+  // The language chosen in the menu: stored, then applied to every window at once.
+  void ChooseLanguage(DWORD languageId);
+  // Per-application profiles: the rules dialog, and the switch on or off.
+  void OpenAppProfiles();
+  void ToggleAppProfiles();
+  bool AppProfilesOn() const { return switcher_ && switcher_->Rules().enabled; }
   // Ends the program: hides the window, closes what it owns, ends the dialog.
   void Exit();
 
@@ -75,6 +84,11 @@ class CTavrelDlg : public CBaseDialog,
   void RunApply() override;
   void ProfileSwitchedQuietly(int profile) override;
   void RefreshProfileCaption() override;
+
+  // CAppProfileSwitcher::Host
+  autoprofile::SwitchConditions SwitchConditions() override;
+  void AskForDecision() override;
+  void SwitchProfile(int profile) override;
 
   // KeyAssignmentOpener
   void OpenModal(int keySlot, int controlId, bool macroMode) override;
@@ -104,6 +118,7 @@ class CTavrelDlg : public CBaseDialog,
   void OnInit();
   void OnLanguage(LPARAM languageIndex);
   void OnKeyboardRemoved();
+  void LoadAppRules();
 
   ProgramState& state_;
   const ProgramPaths& paths_;
@@ -126,6 +141,8 @@ class CTavrelDlg : public CBaseDialog,
   CMainTray tray_;
   std::unique_ptr<Tavrel_DlgComposite> composite_;
   std::unique_ptr<CTavrel_DlgProfile> profileDialog_;
+  std::unique_ptr<CAppProfileSwitcher> switcher_;
+  CAppRulesDlg* rulesDialog_ = nullptr;  // while the rules dialog is open
 };
 
 }  // namespace tavrel

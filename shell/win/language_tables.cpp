@@ -61,6 +61,15 @@ void RetitleMenuItem(HMENU menu, UINT command, std::string_view textKey) {
   ModifyMenuW(menu, command, MF_BYCOMMAND | MF_STRING, command, text.c_str());
 }
 
+void RetitleMenuItemAt(HMENU menu, UINT position, std::string_view textKey) {
+  std::wstring text = LoadText(textKey);
+  MENUITEMINFOW item{};
+  item.cbSize = sizeof item;
+  item.fMask = MIIM_STRING;
+  item.dwTypeData = text.data();
+  SetMenuItemInfoW(menu, position, TRUE, &item);
+}
+
 void SendLanguage(HWND window) {
   SendMessageW(window, kMsgLanguage, kTagLang, LangMessageIndex(GetLanguageIndex()));
 }

@@ -34,6 +34,8 @@ std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* sectio
 
 // Gives a menu item the language text of textKey.
 void RetitleMenuItem(HMENU menu, UINT command, std::string_view textKey);
+// The same for the item at `position`, which may open a submenu.
+void RetitleMenuItemAt(HMENU menu, UINT position, std::string_view textKey);
 
 // Sends `window` the LANG message with the current language index.
 void SendLanguage(HWND window);

@@ -85,6 +85,15 @@ std::wstring ReadBackupFolder() { return ReadProfilesEntry(L"BackupFolder", L"")
 
 void WriteBackupFolder(const std::wstring& folder) { WriteProfilesEntry(L"BackupFolder", folder); }
 
+std::wstring ReadAppRulesText() {
+  CApplication* app = CApplication::Get();
+  return app ? app->GetProfileString(L"APPRULES", L"Rules", L"") : std::wstring();
+}
+
+void WriteAppRulesText(const std::wstring& text) {
+  if (CApplication* app = CApplication::Get()) app->WriteProfileString(L"APPRULES", L"Rules", text.c_str());
+}
+
 void ApplicationProfileWriter::WriteString(std::string_view section, const std::string& name,
                                            const std::u16string& value) {
   if (CApplication* app = CApplication::Get()) {

@@ -42,6 +42,11 @@ class ApplicationProfileWriter final : public SettingsWriter {
   void WriteString(std::string_view section, const std::string& name, const std::u16string& value) override;
 };
 
+// "APPRULES"/"Rules" of the application profile: the per-application profile
+// rules in their stored form, one value written whole (empty when none).
+std::wstring ReadAppRulesText();
+void WriteAppRulesText(const std::wstring& text);
+
 // Settings file (path from GetProgramPaths); values up to 259 characters.
 std::wstring ReadSettingsFileString(const wchar_t* section, const wchar_t* key,
                                     const wchar_t* defaultValue);

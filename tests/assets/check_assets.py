@@ -305,14 +305,16 @@ class Checker:
                    for n in names for section in self.skins.get(n, {}).values())
 
     def check_help(self):
-        page = self.runtime / "Help" / "index.html"
-        if not page.is_file():
-            self.fail("Help/index.html is missing")
-            return
-        text = page.read_text(encoding="utf-8")
-        for ref_match in re.finditer(r'(?:src|href)="([^"#:]+)"', text):
-            if not (page.parent / ref_match.group(1)).is_file():
-                self.fail("Help/index.html refers to %s, which is missing" % ref_match.group(1))
+        # One manual per language: English in Help, Portuguese beside it.
+        for folder in ("Help", "Help0416"):
+            page = self.runtime / folder / "index.html"
+            if not page.is_file():
+                self.fail("%s/index.html is missing" % folder)
+                continue
+            text = page.read_text(encoding="utf-8")
+            for ref_match in re.finditer(r'(?:src|href)="([^"#:]+)"', text):
+                if not (page.parent / ref_match.group(1)).is_file():
+                    self.fail("%s/index.html refers to %s, which is missing" % (folder, ref_match.group(1)))
 
 
 def main():

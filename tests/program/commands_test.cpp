@@ -396,6 +396,93 @@ TEST_F(CommandsTest, HelpAndTheWebButtonsOpenTheirTargets) {
   EXPECT_TRUE(IsWindowVisible(window_));
 }
 
+// The language menu of the menu button, driven with keys inside the menu as
+// a user would: Portuguese and back to English, each applied at once,
+// stored, and followed by Help.
+class LanguageMenuTest : public CommandsTest {
+ protected:
+  void SetUp() override {
+    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\RW2270_LK118", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                    &key_, nullptr);
+    stored_ = StoredLanguage();
+    CommandsTest::SetUp();
+  }
+  void TearDown() override {
+    RegSetValueExW(key_, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored_), sizeof stored_);
+    RegCloseKey(key_);
+  }
+  DWORD StoredLanguage() const {
+    DWORD id = 0;
+    DWORD size = sizeof id;
+    RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &size);
+    return id;
+  }
+  // Opens the menu, goes to its last item (the language submenu), opens it,
+  // takes a screenshot and picks its item `item` (0 English, 1 Portuguese).
+  void PickLanguage(int item, const std::wstring& screenshot) {
+    Command(kMenu);
+    HWND menu = driver_.PopupMenuOf(*copy_);
+    ASSERT_NE(menu, nullptr) << "the menu button opens its menu";
+    for (WPARAM key : {VK_UP, VK_RIGHT}) PostMessageW(menu, WM_KEYDOWN, key, 0);
+    HWND languages = nullptr;
+    ASSERT_TRUE(Poll([&] {
+      const std::vector<HWND> menus = ProgramDriver::WindowsOf(copy_->process.dwProcessId, L"#32768", true);
+      if (menus.size() < 2) return false;
+      languages = menus.front() == menu ? menus.back() : menus.front();
+      return true;
+    })) << "the language submenu opens";
+    ProgramDriver::WaitUntilHandled(window_);
+    EXPECT_TRUE(ProgramDriver::SaveScreenshot(languages, screenshot));
+    // The submenu opens with its first item selected.
+    for (int down = 0; down < item; ++down) PostMessageW(languages, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(languages, WM_KEYDOWN, VK_RETURN, 0);
+    ASSERT_TRUE(ProgramDriver::WaitVisible(menu, false));
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  }
+  std::wstring TextOf(HWND window) const {
+    wchar_t text[260] = L"";
+    GetWindowTextW(window, text, 260);
+    return text;
+  }
+  void ExpectLanguage(const wchar_t* file, DWORD id) {
+    EXPECT_EQ(TextOf(window_), LanguageText("MAIN_CAPTION", file)) << "the window title";
+    EXPECT_EQ(TextOf(GetDlgItem(window_, kApply)), LanguageText("PROFILE_APPLY", file)) << "the Apply button";
+    EXPECT_EQ(TextOf(GetDlgItem(window_, IDC_PROFILE_1)), LanguageText("PROFILE_1", file));
+    EXPECT_EQ(StoredLanguage(), id) << "the choice is kept for the next start";
+  }
+
+  static constexpr int kMenu = 1139, kEnglish = 32780;
+  HKEY key_ = nullptr;
+  DWORD stored_ = 0;
+};
+
+TEST_F(LanguageMenuTest, PortugueseAndBackToEnglishAtOnceAndHelpFollows) {
+  ASSERT_NE(LanguageText("MAIN_CAPTION", L"Lang0416.ini"), LanguageText("MAIN_CAPTION"));
+  ShellOpenRecorder recorder(folder_ + L"opened.txt");
+  const std::wstring shots = ProgramDriver::BinFolder() + L"..\\";
+  Command(kEnglish);  // whatever an earlier run left stored
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  ExpectLanguage(L"Lang0409.ini", 1033);
+
+  PickLanguage(1, shots + L"screenshot-language-menu-en.png");
+  ExpectLanguage(L"Lang0416.ini", 1046);
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(window_, shots + L"screenshot-main-pt.png"));
+  Command(kHelp);
+  std::vector<std::string> opened = recorder.Lines(1);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened[0].find("index.html\" in "), std::string::npos) << opened[0];
+  EXPECT_NE(opened[0].find("\\Help0416"), std::string::npos) << "the Portuguese manual: " << opened[0];
+
+  PickLanguage(0, shots + L"screenshot-language-menu-pt.png");
+  ExpectLanguage(L"Lang0409.ini", 1033);
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(window_, shots + L"screenshot-main-en.png"));
+  PostMessageW(window_, WM_KEYDOWN, VK_F1, 0);
+  opened = recorder.Lines(2);
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(opened[1].find("\\Help"), std::string::npos) << opened[1];
+  EXPECT_EQ(opened[1].find("Help0416"), std::string::npos) << "the English manual: " << opened[1];
+}
+
 TEST_F(CommandsTest, OneAboutBoxAtATime) {
   Command(kAbout);
   Command(kAbout);

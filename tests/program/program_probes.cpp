@@ -49,10 +49,10 @@ std::vector<uint8_t> SentCommands(const std::vector<Report>& reports) {
   return commands;
 }
 
-std::wstring LanguageText(const char* key) {
+std::wstring LanguageText(const char* key, const wchar_t* file) {
   wchar_t text[512] = {};
-  const std::wstring file = ProgramDriver::BinFolder() + L"Lang0409.ini";
-  GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, file.c_str());
+  const std::wstring path = ProgramDriver::BinFolder() + file;
+  GetPrivateProfileStringW(L"TEXT", std::wstring(key, key + strlen(key)).c_str(), L"", text, 512, path.c_str());
   return text;
 }
 

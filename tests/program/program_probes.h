@@ -27,8 +27,8 @@ std::vector<uint8_t> Image(const std::vector<Report>& reports, bool sent, uint8_
 // The commands sent, a run of one command counted once.
 std::vector<uint8_t> SentCommands(const std::vector<Report>& reports);
 
-// A text of the English language file's TEXT section.
-std::wstring LanguageText(const char* key);
+// A text of a language file's TEXT section (the English one unless named).
+std::wstring LanguageText(const char* key, const wchar_t* file = L"Lang0409.ini");
 // The one message of a refused restore: the file, and the text `whyKey` with
 // its numbers put in, grouped as the language groups them.
 std::wstring RestoreRefusedText(const std::wstring& path, const char* whyKey,

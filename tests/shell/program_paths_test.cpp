@@ -21,5 +21,13 @@ TEST(ProgramPaths, AllRelativeToTheExecutableFolder) {
   EXPECT_EQ(FolderOf(u"plain.ini"), u"");
 }
 
+TEST(ProgramPaths, EachLanguageOpensItsOwnManual) {
+  const ProgramPaths p = MakeProgramPaths(u"D:\\Tavrel\\Tavrel.exe", u"C:\\L");
+  EXPECT_EQ(HelpFolderFor(p, 1033), u"D:\\Tavrel\\Help\\");
+  EXPECT_EQ(HelpFolderFor(p, 1046), u"D:\\Tavrel\\Help0416\\");
+  // A stored language without a manual of its own falls back to English.
+  EXPECT_EQ(HelpFolderFor(p, 2052), u"D:\\Tavrel\\Help\\");
+}
+
 }  // namespace
 }  // namespace tavrel
