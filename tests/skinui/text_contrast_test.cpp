@@ -34,7 +34,9 @@ TEST(TextContrast, ReadableKeepsWhatReadsAndMovesTheRestJustFarEnough) {
     EXPECT_NE(readable, c.text);
     const uint32_t target = c.background == kWhite ? kBlack : kWhite;
     EXPECT_NE(readable, target) << "not pushed all the way to black or white";
-    if (c.text == 0x0064FF) EXPECT_GT(readable & 0xFF, (readable >> 16) & 0xFF) << "red stays above blue";
+    if (c.text == 0x0064FF) {
+      EXPECT_GT(readable & 0xFF, (readable >> 16) & 0xFF) << "red stays above blue";
+    }
   }
   EXPECT_EQ(ReadableOn(kBlack, kWhite, 7.0), kBlack) << "text that reads stays as it is";
   EXPECT_EQ(ReadableOn(0xFF123456, kWhite, 4.5), 0x123456u) << "the unused top byte is dropped";
