@@ -2,17 +2,7 @@
 // The start-up bench times it beside Tavrel.exe in the same Wine prefix.
 #include <windows.h>
 
-namespace {
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CLOSE) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  return message == WM_INITDIALOG;
-}
-
-}  // namespace
+#include "closing_dialog.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // A template in memory: no menu, the standard class, an empty title.
@@ -23,5 +13,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   empty.dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_CENTER;
   empty.dialog.cx = 200;
   empty.dialog.cy = 120;
-  return static_cast<int>(DialogBoxIndirectW(instance, &empty.dialog, nullptr, DialogProc));
+  return static_cast<int>(DialogBoxIndirectW(instance, &empty.dialog, nullptr, ClosingDialogProc));
 }

@@ -7,17 +7,11 @@
 
 #include <string>
 
+#include "closing_dialog.h"
+
 namespace {
 
 constexpr WORD kMainTemplate = 102;
-
-INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
-  if (message == WM_CLOSE) {
-    EndDialog(dialog, 0);
-    return TRUE;
-  }
-  return message == WM_INITDIALOG;
-}
 
 }  // namespace
 
@@ -36,5 +30,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   HGLOBAL loaded = found ? LoadResource(resources, found) : nullptr;
   const auto* dialog = loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
   if (!dialog) return 3;
-  return static_cast<int>(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr, DialogProc, 0));
+  return static_cast<int>(DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog, nullptr, ClosingDialogProc, 0));
 }

@@ -42,6 +42,11 @@ class DeviceLink {
   KeyboardCommands& Commands() { return commands_; }
   int DeviceCount() { return exchange_.DeviceCount(); }
 
+  // The window was asked to open while no keyboard is attached. When one is on
+  // its way (its arrival queued or being read), the window is opened once the
+  // presence events have been handled, and this is true; false when none is.
+  bool OpenOnArrival();
+
   // Workers that have ended so far, and a wait for a given number (false on timeout).
   uint64_t WorkersFinished() const { return workersFinished_.load(); }
   bool WaitForWorkersFinished(uint64_t count, int timeoutMs);
@@ -80,6 +85,8 @@ class DeviceLink {
   std::mutex connectionTurn_;
   std::mutex pendingLock_;
   std::deque<int> pendingPresence_;
+  int handlingPresence_ = 0;    // the event a connection worker is handling; guarded by pendingLock_
+  bool openOnArrival_ = false;  // guarded by pendingLock_
 
   std::atomic<bool> trayWorkerBusy_{false};
   std::atomic<bool> stopping_{false};

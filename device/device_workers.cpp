@@ -2,6 +2,8 @@
 // the service's events, never joined.
 #include "device/device_link.h"
 
+#include <algorithm>
+
 namespace tavrel::device {
 namespace {
 
@@ -27,8 +29,29 @@ void DeviceLink::RunOldestConnectionWorker() {
     if (pendingPresence_.empty()) return;
     presence = pendingPresence_.front();
     pendingPresence_.pop_front();
+    handlingPresence_ = presence;
   }
   if (!stopping_.load()) RunConnectionWorker(presence);
+  bool open = false;
+  {
+    std::lock_guard<std::mutex> hold(pendingLock_);
+    handlingPresence_ = 0;
+    // Asked while the keyboard was on its way: once it is here, or once no
+    // event is left (the window then says no keyboard is there).
+    if (openOnArrival_ && (state_.mirror.attachState.load() != 0 || pendingPresence_.empty())) {
+      openOnArrival_ = false;
+      open = true;
+    }
+  }
+  if (open && !stopping_.load()) window_.OpenWindow();
+}
+
+bool DeviceLink::OpenOnArrival() {
+  std::lock_guard<std::mutex> hold(pendingLock_);
+  const bool arriving = handlingPresence_ != 0 ||
+                        std::any_of(pendingPresence_.begin(), pendingPresence_.end(), [](int p) { return p != 0; });
+  if (arriving) openOnArrival_ = true;
+  return arriving;
 }
 
 void DeviceLink::RunConnectionWorker(int presence) {

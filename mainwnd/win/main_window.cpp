@@ -505,7 +505,7 @@ void CTavrelDlg::Open() {
     // A timer comes after the window's painting: the first click on a key
     // then finds the assignment dialog made.
     SetTimer(m_hWnd, kTimerBuildAhead, 0, nullptr);
-  } else {
+  } else if (!link_ || !link_->OpenOnArrival()) {  // a keyboard on its way opens the window when read
     // Posted, so that a second copy handing over to this one is answered at once.
     PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("MAIN_NO_DEVICE_PROMPT"), BoxCaption::kNone); });
   }

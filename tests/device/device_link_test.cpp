@@ -50,6 +50,27 @@ TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOn
                    "tray 0 141"}));
 }
 
+// The window asked to open while a keyboard is on its way (a second start
+// during an arrival) opens once the keyboard has been read; with none on its
+// way the window is told so.
+TEST_F(LinkTest, AnOpenAskedDuringAnArrivalOpensTheWindowOnceItIsRead) {
+  state_.startHidden = true;
+  sim::TheSimulatedService().Unplug();
+  sim::TheSimulatedService().WaitUntilIdle();
+  link_->Start();
+  Settle(1);
+  EXPECT_FALSE(link_->OpenOnArrival()) << "no keyboard on its way";
+
+  bool askedWhileReading = false;
+  window_.onCall = [&](const std::string& call) {
+    if (call == "refresh") askedWhileReading = link_->OpenOnArrival();
+  };
+  sim::TheSimulatedService().Plug();
+  Settle(2);
+  EXPECT_TRUE(askedWhileReading);
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141", "open"})) << "opened once the keyboard is attached";
+}
+
 TEST_F(LinkTest, StandingRequestsDeleteTheirPreviousHandleFirst) {
   link_->Start();
   Settle(1);

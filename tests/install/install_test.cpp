@@ -492,8 +492,10 @@ TEST_F(InstallerTest, FirstPageIsInPortugueseOnABrazilianSystem) {
 TEST(PortableZip, UnpacksToAProgramFolderWhoseProgramStarts) {
   ProgramDriver driver(true);  // keeps the keyboard's state out of the folder
   const std::wstring folder = PortableFolder();
+  // The installer puts exactly these files in place too (its test compares the two folders).
   for (const wchar_t* file : {L"Tavrel.exe", L"Corvex.dll", L"Lang0409.ini", L"Lang0416.ini", L"Help\\index.html",
-                              L"Skins\\Main.ini", L"Skins\\Composite.ini", L"Skins\\Profile.ini"}) {
+                              L"Help0416\\index.html", L"Skins\\Main.ini", L"Skins\\Composite.ini",
+                              L"Skins\\Profile.ini"}) {
     EXPECT_TRUE(Exists(folder + L"\\" + file)) << file;
   }
   EXPECT_FALSE(Exists(folder + L"\\uninstall.exe"));

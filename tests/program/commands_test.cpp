@@ -401,22 +401,7 @@ TEST_F(CommandsTest, HelpAndTheWebButtonsOpenTheirTargets) {
 // stored, and followed by Help.
 class LanguageMenuTest : public CommandsTest {
  protected:
-  void SetUp() override {
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\RW2270_LK118", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                    &key_, nullptr);
-    stored_ = StoredLanguage();
-    CommandsTest::SetUp();
-  }
-  void TearDown() override {
-    RegSetValueExW(key_, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored_), sizeof stored_);
-    RegCloseKey(key_);
-  }
-  DWORD StoredLanguage() const {
-    DWORD id = 0;
-    DWORD size = sizeof id;
-    RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &size);
-    return id;
-  }
+  DWORD StoredLanguage() const { return stored_.Get(); }
   // Opens the menu, goes to its last item (the language submenu), opens it,
   // takes a screenshot and picks its item `item` (0 English, 1 Portuguese).
   void PickLanguage(int item, const std::wstring& screenshot) {
@@ -452,8 +437,7 @@ class LanguageMenuTest : public CommandsTest {
   }
 
   static constexpr int kMenu = 1139, kEnglish = 32780;
-  HKEY key_ = nullptr;
-  DWORD stored_ = 0;
+  StoredLanguageChoice stored_;
 };
 
 TEST_F(LanguageMenuTest, PortugueseAndBackToEnglishAtOnceAndHelpFollows) {

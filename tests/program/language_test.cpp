@@ -25,33 +25,11 @@ std::wstring LanguageText(const wchar_t* file, const wchar_t* key) {
 // the test clears the stored choice and puts back what was there.
 class FirstRunLanguage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
-                    nullptr);
-    DWORD size = sizeof stored_;
-    hadStored_ = RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored_),
-                                  &size) == ERROR_SUCCESS;
-    RegDeleteValueW(key_, L"dwLanguageId");
-  }
-  void TearDown() override {
-    if (hadStored_) {
-      RegSetValueExW(key_, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored_), sizeof stored_);
-    } else {
-      RegDeleteValueW(key_, L"dwLanguageId");
-    }
-    RegCloseKey(key_);
-  }
-  DWORD StoredLanguage() const {
-    DWORD id = 0;
-    DWORD size = sizeof id;
-    RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &size);
-    return id;
-  }
+  void SetUp() override { stored_.Forget(); }
+  DWORD StoredLanguage() const { return stored_.Get(); }
 
  private:
-  HKEY key_ = nullptr;
-  DWORD stored_ = 0;
-  bool hadStored_ = false;
+  StoredLanguageChoice stored_;
 };
 
 TEST_F(FirstRunLanguage, BrazilianSystemShowsThePortugueseTexts) {

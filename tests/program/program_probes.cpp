@@ -11,6 +11,7 @@
 #include "model/text_format.h"
 #include "profile/profile_file.h"
 #include "program_driver.h"
+#include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel::test {
@@ -185,5 +186,30 @@ std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name
   EXPECT_TRUE(WriteProfileFile(record, Utf8(path)));
   return path;
 }
+
+StoredLanguageChoice::StoredLanguageChoice() {
+  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+  DWORD size = sizeof stored_;
+  hadStored_ = RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored_), &size) ==
+               ERROR_SUCCESS;
+}
+
+StoredLanguageChoice::~StoredLanguageChoice() {
+  if (hadStored_) {
+    RegSetValueExW(key_, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored_), sizeof stored_);
+  } else {
+    Forget();
+  }
+  RegCloseKey(key_);
+}
+
+DWORD StoredLanguageChoice::Get() const {
+  DWORD id = 0;
+  DWORD size = sizeof id;
+  RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &size);
+  return id;
+}
+
+void StoredLanguageChoice::Forget() const { RegDeleteValueW(key_, L"dwLanguageId"); }
 
 }  // namespace tavrel::test

@@ -57,4 +57,21 @@ constexpr long long kTooLargeMacroBytes = 16616, kFactoryMacroCapacity = 8192;
 std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name,
                                  const std::function<void(ProfileRecord&)>& change);
 
+// The program's stored language choice ("dwLanguageId" in its settings key),
+// put back as it was (or removed, when there was none) when this goes.
+class StoredLanguageChoice {
+ public:
+  StoredLanguageChoice();
+  ~StoredLanguageChoice();
+  StoredLanguageChoice(const StoredLanguageChoice&) = delete;
+  StoredLanguageChoice& operator=(const StoredLanguageChoice&) = delete;
+  DWORD Get() const;  // 0 when none is stored
+  void Forget() const;
+
+ private:
+  HKEY key_ = nullptr;
+  DWORD stored_ = 0;
+  bool hadStored_ = false;
+};
+
 }  // namespace tavrel::test

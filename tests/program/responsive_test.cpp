@@ -85,6 +85,15 @@ void PostClick(HWND window, int id) {
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
 }
 
+// Defaults, and Yes to its question; false when no question came or it stayed.
+bool AnswerDefaultsYes(const ProgramDriver& driver, const Copy& copy, HWND window) {
+  PostClick(window, IDC_RESET);
+  HWND question = driver.MessageBoxOf(copy);
+  if (!question) return false;
+  PostMessageW(question, WM_COMMAND, IDYES, 0);
+  return ProgramDriver::WaitVisible(question, false);
+}
+
 // A byte of profile 0's lighting record in the keyboard's memory; -1 when it cannot be read.
 int KeyboardLightingByte(const ProgramDriver& driver, int offset) {
   const std::string printed = driver.Keyboard("read lighting " + std::to_string(offset) + " 1");
@@ -221,11 +230,7 @@ TEST(Responsive, LightingPanelChangesLeaveTheWindowAnswering) {
   driver.Keyboard("latency 50");
   {
     HungWindowProbe probe(window);
-    PostClick(window, IDC_RESET);
-    HWND question = driver.MessageBoxOf(*copy);
-    ASSERT_NE(question, nullptr);
-    PostMessageW(question, WM_COMMAND, IDYES, 0);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(question, false));
+    ASSERT_TRUE(AnswerDefaultsYes(driver, *copy, window));
     EXPECT_TRUE(Poll([&] { return IsWindowVisible(progress) != FALSE; }));
     EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 120000));
     EXPECT_GT(probe.Report("panel reset and Apply's upload at 50 ms per report"), 0);
@@ -278,11 +283,7 @@ TEST(Responsive, LostAndSlowAnswersLeaveTheWindowAnswering) {
   driver.Keyboard("latency 50");
   {
     HungWindowProbe probe(window);
-    PostClick(window, IDC_RESET);
-    HWND question = driver.MessageBoxOf(*copy);
-    ASSERT_NE(question, nullptr);
-    PostMessageW(question, WM_COMMAND, IDYES, 0);
-    ASSERT_TRUE(ProgramDriver::WaitVisible(question, false));
+    ASSERT_TRUE(AnswerDefaultsYes(driver, *copy, window));
     EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 120000));
     EXPECT_GT(probe.Report("reset and Apply's upload at 50 ms per report"), 0);
   }
