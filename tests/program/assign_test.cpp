@@ -263,6 +263,12 @@ TEST_F(AssignTest, EachShowingStartsFromTheClickedKeysEntry) {
   Click(dialog, kPageMedia);
   Close(dialog, IDOK);
   EXPECT_EQ(Tooltip(kKeyA), L"A") << "A keeps its own function";
+  ApplyInTheWindow();
+  const std::vector<uint8_t> table = Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512);
+  const int a = PositionOfUsage(factoryMap_, 0x04);
+  ASSERT_GE(a, 0);
+  EXPECT_TRUE(std::equal(factoryMap_.begin() + a, factoryMap_.begin() + a + 3, table.begin() + a))
+      << "the keyboard's A still sends A";
 }
 
 // Beside a key at the screen's right edge the dialog is pulled inside the work
