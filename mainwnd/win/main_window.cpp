@@ -310,7 +310,7 @@ void CTavrelDlg::ShowGKeyBank() {
 void CTavrelDlg::ShowMessageBox(std::string_view textKey) {
   const int arrival = state_.mirror.presenceEvents.load();
   PostWindowTask(m_hWnd, [this, key = std::string(textKey), arrival] {
-    jobs_->Notice().Show(LoadText(key), BoxCaption::kNone, [this, arrival] { return jobs_->ArrivalCurrent(arrival); });
+    jobs_->TellOfArrival(LoadText(key), BoxCaption::kNone, arrival);
   });
 }
 

@@ -25,9 +25,7 @@ class WindowJobs::CarriedStoreUi final : public StoreUi {
     }
     // What an arrival's read found is told as a notice, and not at all once
     // a later arrival or removal has overtaken it.
-    Later([this, text, arrival] {
-      jobs_.Notice().Show(ToWide(text), BoxCaption::kAppTitle, [this, arrival] { return jobs_.ArrivalCurrent(arrival); });
-    });
+    Later([this, text, arrival] { jobs_.TellOfArrival(ToWide(text), BoxCaption::kAppTitle, arrival); });
   }
   bool AskYesNo(std::string_view key, const std::u16string& text) override {
     return Answer([&] { return windowUi_.AskYesNo(key, text); });
@@ -96,6 +94,8 @@ void WindowJobs::RunArrivalRead(Task work, Task done) {
       std::move(done));
 }
 
-bool WindowJobs::ArrivalCurrent(int arrival) const { return state_.mirror.presenceEvents.load() == arrival; }
+void WindowJobs::TellOfArrival(const std::wstring& text, BoxCaption caption, int arrival) {
+  notice_.Show(text, caption, [this, arrival] { return state_.mirror.presenceEvents.load() == arrival; });
+}
 
 }  // namespace tavrel

@@ -38,8 +38,9 @@ class WindowJobs {
   // The read of the keyboard at its arrival: what it finds to tell is told as
   // a notice, dropped once a later presence change overtook the arrival.
   void RunArrivalRead(Task work, Task done);
-  // No presence change came after the one counted as `arrival`.
-  bool ArrivalCurrent(int arrival) const;
+  // What the arrival counted as `arrival` found, told as a notice unless a
+  // later presence change has overtaken it (checked again when its turn comes).
+  void TellOfArrival(const std::wstring& text, BoxCaption caption, int arrival);
 
   // The profile store for work on the jobs' thread: its messages, questions and
   // refreshes are carried to the window's thread.
