@@ -33,6 +33,7 @@ DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, Main
 
 DeviceLink::~DeviceLink() {
   stopping_.store(true);
+  windowReady_.Signal();  // a worker waiting for the window sees the link going
   answers_.Close();  // a worker inside an exchange ends it now
   {
     std::lock_guard<std::mutex> hold(requestLock_);

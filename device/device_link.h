@@ -47,6 +47,10 @@ class DeviceLink {
   // presence events have been handled, and this is true; false when none is.
   bool OpenOnArrival();
 
+  // The window became initialised: a connection worker waiting for it goes on
+  // at once instead of at its next look.
+  void WindowReady() { windowReady_.Signal(); }
+
   // Workers that have ended so far, and a wait for a given number (false on timeout).
   uint64_t WorkersFinished() const { return workersFinished_.load(); }
   bool WaitForWorkersFinished(uint64_t count, int timeoutMs);
@@ -66,7 +70,8 @@ class DeviceLink {
   void RunOldestConnectionWorker();
   void RunConnectionWorker(int presence);
   void RunTrayIconWorker(int mode);
-  // Polls until the window is initialised; false when the link is going away.
+  // Waits until the window is initialised, woken by WindowReady and looking
+  // again now and then; false when the link is going away.
   bool WaitForWindow();
 
   const service::ServiceApi api_;  // a copy: callers may pass a temporary
@@ -88,6 +93,7 @@ class DeviceLink {
   int handlingPresence_ = 0;    // the event a connection worker is handling; guarded by pendingLock_
   bool openOnArrival_ = false;  // guarded by pendingLock_
 
+  AutoResetEvent windowReady_;
   std::atomic<bool> trayWorkerBusy_{false};
   std::atomic<bool> stopping_{false};
   std::mutex workerLock_;

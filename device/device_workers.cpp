@@ -17,7 +17,7 @@ bool DeviceLink::WaitForWindow() {
   for (;;) {
     if (stopping_.load()) return false;
     if (window_.IsInitialised()) return true;
-    clock_.SleepMs(kWindowPollMs);
+    clock_.Wait(windowReady_, kWindowPollMs);
   }
 }
 

@@ -88,7 +88,6 @@ void CKeyboardView::Create() {
   }
   ShowBankIndicator();
   ApplyFlip();
-  Refresh();  // every key names itself in its tooltip before the keyboard is read
 }
 
 bool CKeyboardView::OnCommand(WORD id) {

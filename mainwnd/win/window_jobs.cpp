@@ -85,13 +85,26 @@ WindowJobs::~WindowJobs() { jobs_.reset(); }
 
 void WindowJobs::RunArrivalRead(Task work, Task done) {
   const int arrival = state_.mirror.presenceEvents.load();
+  ++arrivalReads_;
   Run(
       [this, arrival, work = std::move(work)] {
         readingArrival_ = arrival;
         work();
         readingArrival_ = -1;
       },
-      std::move(done));
+      [this, done = std::move(done)] {
+        if (done) done();
+        if (--arrivalReads_ > 0) return;
+        // The read's refreshes already wait for the jobs to be idle: these follow them.
+        std::vector<Task> waiting;
+        waiting.swap(afterArrival_);
+        for (Task& task : waiting) WhenIdle(std::move(task));
+      });
+}
+
+void WindowJobs::AfterArrivalRead(Task task) {
+  if (arrivalReads_ == 0) return task();
+  afterArrival_.push_back(std::move(task));
 }
 
 void WindowJobs::TellOfArrival(const std::wstring& text, BoxCaption caption, int arrival) {

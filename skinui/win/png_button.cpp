@@ -219,6 +219,17 @@ LRESULT CPngButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Paint(item->hDC, (item->itemState & ODS_SELECTED) != 0);
       return TRUE;
     }
+    case WM_PAINT: {
+      // Painted here rather than by the button class's owner-draw round (a
+      // colour question and a draw-item message through the parent): the
+      // main window's hundred-odd keys paint in one pass when it first shows.
+      PAINTSTRUCT paint;
+      if (HDC dc = BeginPaint(m_hWnd, &paint)) {
+        Paint(dc, (SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0);
+        EndPaint(m_hWnd, &paint);
+      }
+      return 0;
+    }
     case WM_ERASEBKGND:
       return 1;
     case WM_LBUTTONDBLCLK:
