@@ -37,7 +37,6 @@ enum PrivateTimer : unsigned {
   kTimerApplyProgress = 1050,  // Apply's progress frames
   kTimerLightingRefresh = 1051,  // started by the keyboard's lighting event
   kTimerBuildAhead = 1052,       // the window is on the screen: make the assignment dialog
-  kTimerOpenAnyway = 1053,       // the keyboard's arrival read is slow: open without waiting for it
 };
 
 // Marker in the main window's user data, so other copies can find it: 'MAIN'.

@@ -352,10 +352,6 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         lighting_->OnLightingTimer();
         return true;
       }
-      if (wParam == kTimerOpenAnyway) {
-        OpenDeferred();
-        return true;
-      }
       if (wParam == kTimerBuildAhead) {
         KillTimer(m_hWnd, kTimerBuildAhead);
         if (composite_) composite_->BuildAhead();
@@ -502,29 +498,7 @@ void CTavrelDlg::OnCancel() {
   if (commands_) commands_->OnCancel();
 }
 
-// The first showing waits, a little, for an arrival read under way: the
-// window then appears with the keyboard's keys, instead of appearing with the
-// defaults and painting its keys again a moment later.
 void CTavrelDlg::Open() {
-  constexpr UINT kOpenWaitMs = 250;
-  if (openDeferred_) return;
-  if (!IsWindowVisible(m_hWnd) && jobs_->ArrivalReadInFlight()) {
-    openDeferred_ = true;
-    SetTimer(m_hWnd, kTimerOpenAnyway, kOpenWaitMs, nullptr);
-    jobs_->AfterArrivalRead([this] { OpenDeferred(); });
-    return;
-  }
-  OpenNow();
-}
-
-void CTavrelDlg::OpenDeferred() {
-  KillTimer(m_hWnd, kTimerOpenAnyway);
-  if (!openDeferred_) return;
-  openDeferred_ = false;
-  OpenNow();
-}
-
-void CTavrelDlg::OpenNow() {
   if (state_.mirror.attachState.load() != 0) {
     // Once the user or the keyboard asks for the window, start-up hiding is over.
     hideCounter_ = 0;

@@ -105,8 +105,6 @@ class CTavrelDlg : public CBaseDialog,
   bool PreTranslateMessage(MSG& message) override;
 
  private:
-  void OpenNow();
-  void OpenDeferred();
   void ShowPainted();
   // The profile dialog's Apply (see CTavrel_DlgProfile::ApplyRunner).
   void RunProfileApply(const std::wstring& file, int profile, std::function<void(bool applied)> done);
@@ -134,7 +132,6 @@ class CTavrelDlg : public CBaseDialog,
   HICON appIcon_ = nullptr;
   std::atomic<bool> ready_{false};
   int hideCounter_ = 2;
-  bool openDeferred_ = false;  // the first showing waits for the keyboard's arrival read
 
   // The parts, created in OnInitDialog once the device is bound.
   MainWindowPictures pictures_;

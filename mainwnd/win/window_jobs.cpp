@@ -93,18 +93,9 @@ void WindowJobs::RunArrivalRead(Task work, Task done) {
         readingArrival_ = -1;
       },
       [this, done = std::move(done)] {
+        --arrivalReads_;
         if (done) done();
-        if (--arrivalReads_ > 0) return;
-        // The read's refreshes already wait for the jobs to be idle: these follow them.
-        std::vector<Task> waiting;
-        waiting.swap(afterArrival_);
-        for (Task& task : waiting) WhenIdle(std::move(task));
       });
-}
-
-void WindowJobs::AfterArrivalRead(Task task) {
-  if (arrivalReads_ == 0) return task();
-  afterArrival_.push_back(std::move(task));
 }
 
 void WindowJobs::TellOfArrival(const std::wstring& text, BoxCaption caption, int arrival) {

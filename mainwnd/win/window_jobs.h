@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "device/keyboard_jobs.h"
 #include "mainwnd/win/user_notice.h"
@@ -41,9 +40,6 @@ class WindowJobs {
   void RunArrivalRead(Task work, Task done);
   // An arrival read is asked for and has not ended yet.
   bool ArrivalReadInFlight() const { return arrivalReads_ > 0; }
-  // Runs task after the arrival reads in flight have ended and their refreshes
-  // have run; at once when none is in flight.
-  void AfterArrivalRead(Task task);
   // What the arrival counted as `arrival` found, told as a notice unless a
   // later presence change has overtaken it (checked again when its turn comes).
   void TellOfArrival(const std::wstring& text, BoxCaption caption, int arrival);
@@ -64,7 +60,6 @@ class WindowJobs {
   std::atomic<int> readingArrival_{-1};
   // Window's thread only.
   int arrivalReads_ = 0;
-  std::vector<Task> afterArrival_;
   std::unique_ptr<CarriedStoreUi> ui_;
   std::unique_ptr<ProfileStore> store_;
   std::unique_ptr<device::KeyboardJobs> jobs_;  // last: its thread ends first

@@ -1,5 +1,6 @@
 // A control of a dialog bound to a C++ object: the object subclasses the
-// control's window and sees its messages first (control binding).
+// control's window (replacing its window procedure) and sees its messages
+// first (control binding).
 #pragma once
 #include <windows.h>
 
@@ -36,7 +37,8 @@ class CControl {
   HWND m_hWnd = nullptr;
 
  private:
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  WNDPROC original_ = nullptr;
+  static LRESULT CALLBACK ControlProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 }  // namespace tavrel
