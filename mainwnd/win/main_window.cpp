@@ -99,10 +99,7 @@ void CTavrelDlg::BindDevice() {
 BOOL CTavrelDlg::OnInitDialog() {
   ready_ = false;
   state_.activeProfile = -1;
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    BuildDefaultRecord(state_.record);
-  }
+  state_.record.Edit([](ProfileRecord& record) { BuildDefaultRecord(record); });
   BindDevice();
   CBaseDialog::OnInitDialog();
   if (!GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")) ExitProcess(0);
@@ -538,10 +535,7 @@ void CTavrelDlg::Exit() {
   instance_objects_.Close();
   tray_.Remove();
   SetModified(false);
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    FreeRecord(state_.record);
-  }
+  state_.record.Edit([](ProfileRecord& record) { FreeRecord(record); });
   {
     std::lock_guard<std::recursive_mutex> lock(state_.uploadLock);
     state_.uploadCopy = UploadCopy{};
