@@ -65,7 +65,7 @@ class DeviceLink {
   void StartConnectionWorker(int presence);
   void RunOldestConnectionWorker();
   void RunConnectionWorker(int presence);
-  void RunTrayIconWorker(int mode);
+  void RunTraySignalWorker(bool on);
   // Polls until the window is initialised; false when the link is going away.
   bool WaitForWindow();
 

@@ -293,7 +293,9 @@ void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, 0); }
 // A timer, so that the work runs on the user-interface thread.
 void CTavrelDlg::StartLightingRefresh() { SetTimer(m_hWnd, kTimerLightingRefresh, 0, nullptr); }
 
-void CTavrelDlg::SetTrayIcon(int mode, int iconId) { tray_.SetIcon(mode, iconId); }
+void CTavrelDlg::ShowAttached(bool attached) { tray_.ShowAttached(attached); }
+
+void CTavrelDlg::ShowSignal(bool on) { tray_.ShowSignal(on); }
 
 void CTavrelDlg::HideWindow() { ShowWindowAsync(m_hWnd, SW_HIDE); }
 
@@ -304,11 +306,16 @@ void CTavrelDlg::ShowGKeyBank() {
 }
 
 // Shown on the window's thread, one box at a time; the worker goes on.
-void CTavrelDlg::ShowMessageBox(std::string_view textKey) {
+void CTavrelDlg::Tell(device::LinkNotice notice) {
+  const char* key = nullptr;
+  switch (notice) {
+    case device::LinkNotice::kDefaultKeyMapUnread:
+      key = "MAIN_DEFAULT_MATRIX_PROMPT";
+      break;
+  }
+  if (!key) return;
   const int arrival = state_.mirror.presenceEvents.load();
-  PostWindowTask(m_hWnd, [this, key = std::string(textKey), arrival] {
-    jobs_->TellOfArrival(LoadText(key), BoxCaption::kNone, arrival);
-  });
+  PostWindowTask(m_hWnd, [this, key, arrival] { jobs_->TellOfArrival(LoadText(key), BoxCaption::kNone, arrival); });
 }
 
 // ---- StoreUi ----

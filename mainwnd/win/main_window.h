@@ -69,11 +69,12 @@ class CTavrelDlg : public CBaseDialog,
   void RefreshFromKeyboard() override;
   void OpenWindow() override;
   void StartLightingRefresh() override;
-  void SetTrayIcon(int mode, int iconId) override;
+  void ShowAttached(bool attached) override;
+  void ShowSignal(bool on) override;
   void HideWindow() override;
   bool IsInitialised() const override { return ready_.load(); }
   void ShowGKeyBank() override;
-  void ShowMessageBox(std::string_view textKey) override;
+  void Tell(device::LinkNotice notice) override;
 
   // StoreUi
   void ShowMessage(std::string_view key, const std::u16string& text) override;
