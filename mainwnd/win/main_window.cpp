@@ -89,8 +89,8 @@ void CTavrelDlg::BindDevice() {
   store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
   jobs_ = std::make_unique<WindowJobs>(
       m_hWnd, state_, link_->Commands(), texts_, *this, LocalAppDataFolder(),
-      [this](bool busy) { if (commands_) commands_->ShowBusy(busy); },
-      [this](const ApplyOutcome& outcome) { if (commands_) commands_->Applied(outcome); });
+      [this](bool busy) { if (commands_) commands_->ApplyCommand().ShowBusy(busy); },
+      [this](const ApplyOutcome& outcome) { if (commands_) commands_->ApplyCommand().Applied(outcome); });
   // Uploads read back what they wrote unless the settings key's "VerifyUploads" is 0.
   state_.verifyUploads = ReadSettingsDword(L"VerifyUploads", 1) != 0;
   link_->Start();
@@ -115,7 +115,7 @@ BOOL CTavrelDlg::OnInitDialog() {
 
   if (!pictures_.Load(*this)) ExitProcess(0);
   view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *jobs_);
-  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_, *view_, *jobs_);
+  commands_ = std::make_unique<CMainCommands>(*this, *this, pictures_, *store_, *view_, *jobs_);
   commands_->Create();
   view_->SetKeyAssignmentOpener(this);
   view_->Create();
@@ -160,10 +160,10 @@ void CTavrelDlg::RegisterSessionNotification() {
 }
 
 void CTavrelDlg::SetModified(bool modified) {
-  if (commands_) commands_->SetModified(modified);
+  if (commands_) commands_->ApplyCommand().SetModified(modified);
 }
 
-bool CTavrelDlg::IsModified() const { return commands_ && commands_->IsModified(); }
+bool CTavrelDlg::IsModified() const { return commands_ && commands_->ApplyCommand().IsModified(); }
 
 bool CTavrelDlg::EditingDialogOpen() {
   return (composite_ && composite_->OpenCount() > 0) || (profileDialog_ && profileDialog_->IsOpen());
@@ -192,7 +192,7 @@ void CTavrelDlg::RunProfileApply(const std::wstring& file, int profile, std::fun
         });
   };
   if (file.empty()) return switchTo();
-  commands_->RestoreFile(file, [switchTo, done](bool restored) {
+  commands_->ApplyCommand().RestoreFile(file, [switchTo, done](bool restored) {
     if (restored) {
       switchTo();
     } else {
@@ -336,7 +336,7 @@ void CTavrelDlg::RefreshKeyView(int) {
 
 // The store goes on with its next step (the switch) once this returns.
 void CTavrelDlg::RunApply() {
-  if (commands_) commands_->ApplyAndWait();
+  if (commands_) commands_->ApplyCommand().ApplyAndWait();
 }
 
 void CTavrelDlg::RefreshProfileCaption() {
@@ -362,7 +362,7 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       if (wParam == kTimerApplyProgress && commands_) {
-        commands_->OnProgressTimer();
+        commands_->ApplyCommand().OnProgressTimer();
         return true;
       }
       break;
