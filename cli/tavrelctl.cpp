@@ -135,10 +135,7 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
         return Fail(Refused(command.file, refusal));
       }
     } else {
-      {
-        std::lock_guard<std::recursive_mutex> lock(keyboard->State().profileLock);
-        keyboard->State().record = std::move(record);
-      }
+      keyboard->State().record.Edit([&](ProfileRecord& held) { held = std::move(record); });
       outcome = store.Apply();
     }
     if (!outcome.Done()) return Fail(UploadFailure(outcome, texts));

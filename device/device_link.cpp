@@ -100,10 +100,10 @@ void DeviceLink::OnConsumerEvent(uint16_t code) {
       window_.StartLightingRefresh();
       break;
     case kEventTraySignalOn:
-      StartWorker([this] { RunTrayIconWorker(1); });
+      StartWorker([this] { RunTraySignalWorker(true); });
       break;
     case kEventTraySignalOff:
-      StartWorker([this] { RunTrayIconWorker(0); });
+      StartWorker([this] { RunTraySignalWorker(false); });
       break;
     default:
       break;

@@ -69,7 +69,7 @@ class DeviceLink {
   void StartConnectionWorker(int presence);
   void RunOldestConnectionWorker();
   void RunConnectionWorker(int presence);
-  void RunTrayIconWorker(int mode);
+  void RunTraySignalWorker(bool on);
   // Waits until the window is initialised, woken by WindowReady and looking
   // again now and then; false when the link is going away.
   bool WaitForWindow();

@@ -9,7 +9,6 @@ namespace {
 
 constexpr int kTrayPollMs = 1;
 constexpr int kWindowPollMs = 50;
-constexpr const char* kDefaultMapFailedText = "MAIN_DEFAULT_MATRIX_PROMPT";
 
 }  // namespace
 
@@ -67,7 +66,7 @@ void DeviceLink::RunConnectionWorker(int presence) {
     if (commands_.ReadDefaultKeyMap(map.data()) == kDone)
       mirror.SetDefaultKeyMap(map);
     else if (!stopping_.load())
-      window_.ShowMessageBox(kDefaultMapFailedText);
+      window_.Tell(LinkNotice::kDefaultKeyMapUnread);
     SettingsBlock settings{};
     if (commands_.ReadSettings(settings.data()) == kDone) {
       mirror.SetSettings(settings);
@@ -77,7 +76,7 @@ void DeviceLink::RunConnectionWorker(int presence) {
     window_.RefreshFromKeyboard();
   }
   if (!WaitForWindow()) return;
-  window_.SetTrayIcon(0, presence != 0 ? kIconConnected : kIconDisconnected);
+  window_.ShowAttached(presence != 0);
   mirror.attachState.store(presence);
   if (!state_.startHidden.load()) {
     if (presence != 0) window_.OpenWindow();
@@ -85,12 +84,12 @@ void DeviceLink::RunConnectionWorker(int presence) {
   }
 }
 
-void DeviceLink::RunTrayIconWorker(int mode) {
+void DeviceLink::RunTraySignalWorker(bool on) {
   while (trayWorkerBusy_.exchange(true)) {
     if (stopping_.load()) return;
     clock_.SleepMs(kTrayPollMs);
   }
-  window_.SetTrayIcon(mode, 0);
+  window_.ShowSignal(on);
   clock_.SleepMs(kTrayPollMs);
   trayWorkerBusy_.store(false);
 }

@@ -11,11 +11,12 @@ class HeadlessWindow final : public MainWindowPort {
   void RefreshFromKeyboard() override {}
   void OpenWindow() override {}
   void StartLightingRefresh() override {}
-  void SetTrayIcon(int, int) override {}
+  void ShowAttached(bool) override {}
+  void ShowSignal(bool) override {}
   void HideWindow() override {}
   bool IsInitialised() const override { return true; }
   void ShowGKeyBank() override {}
-  void ShowMessageBox(std::string_view) override {}
+  void Tell(LinkNotice) override {}
 };
 
 }  // namespace tavrel::device

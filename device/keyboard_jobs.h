@@ -2,7 +2,7 @@
 // runs the jobs one at a time, in the order they were asked for, and hands
 // each job's ending back to the asking thread, where it shows the outcome.
 // The asking thread (the window's) stays free meanwhile; what it must not do
-// while a job may hold the keyboard or the profile lock, it defers until the
+// while a job may hold the keyboard or the profile record, it defers until the
 // jobs are done.
 #pragma once
 #include <condition_variable>

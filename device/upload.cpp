@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include "device/active_profile.h"
@@ -11,16 +12,16 @@ namespace tavrel::device {
 namespace {
 
 // Replaces the upload copy with a snapshot of the record; false when out of memory.
-bool TakeUploadCopy(ProgramState& state) {
+bool TakeUploadCopy(const ProfileRecord& record, UploadCopy& copy) {
   try {
-    state.uploadCopy = UploadCopy{};
-    auto header = std::make_unique<HeaderArea>(*state.record.header);
-    FillFileHeader(*header, state.record.MacroCount(), state.record.StringBytes(), 0);
-    state.uploadCopy.macros = state.record.macros;
-    state.uploadCopy.header = std::move(header);
+    copy = UploadCopy{};
+    auto header = std::make_unique<HeaderArea>(*record.header);
+    FillFileHeader(*header, record.MacroCount(), record.StringBytes(), 0);
+    copy.macros = record.macros;
+    copy.header = std::move(header);
     return true;
   } catch (const std::bad_alloc&) {
-    state.uploadCopy = UploadCopy{};
+    copy = UploadCopy{};
     return false;
   }
 }
@@ -74,8 +75,13 @@ std::optional<UploadMismatch> CheckWritten(KeyboardCommands& commands, const Upl
 }  // namespace
 
 UploadResult Upload(ProgramState& state, KeyboardCommands& commands, bool allProfiles) {
-  std::lock_guard<std::recursive_mutex> uploadLock(state.uploadLock);
-  if (!state.record.header || !TakeUploadCopy(state)) return UploadResult{};
+  // The record's lock comes first, then the upload lock, which the upload keeps.
+  std::unique_lock<std::recursive_mutex> uploadLock(state.uploadLock, std::defer_lock);
+  const bool copied = state.record.Read([&](const ProfileRecord& record) {
+    uploadLock.lock();
+    return record.header && TakeUploadCopy(record, state.uploadCopy);
+  });
+  if (!copied) return UploadResult{};
   const UploadCopy& copy = state.uploadCopy;
 
   const MacroFitDecision fit = CheckMacroFit(ComputeMacroAreaSizes(copy.macros), state.mirror.macroCapacity);

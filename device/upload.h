@@ -48,7 +48,7 @@ struct UploadResult {
   std::vector<KeyCode> keysWithoutMacro;
 };
 
-// The caller holds the profile lock; the upload takes the upload lock itself.
+// Takes a snapshot of the record (the upload copy) and uploads that, under the upload lock.
 // With state.verifyUploads set, the macro area and the key tables written are
 // read back after the writes and compared with what was sent, byte for byte
 // and by what each key position then does.

@@ -50,7 +50,7 @@ class MacroList {
   // The list becomes the record's macro table; key entries of macros that
   // are gone (or whose id went to a macro made in this showing) return to
   // their keys' own function, and entries with no macro get the first one.
-  // The caller holds the profile lock. False, with the record as it was, when
+  // The caller holds the record (RecordStore::Edit). False, with the record as it was, when
   // there is no memory for the new table.
   bool Commit(ProfileRecord& record);
 

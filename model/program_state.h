@@ -1,4 +1,4 @@
-// Program-wide state shared by the subsystems: the profile record with its lock,
+// Program-wide state shared by the subsystems: the profile record's store,
 // the upload copy with its lock, the keyboard mirror and the cached active profile.
 #pragma once
 #include <atomic>
@@ -8,21 +8,20 @@
 
 #include "model/keyboard_mirror.h"
 #include "model/profile_record.h"
+#include "model/record_store.h"
 
 namespace tavrel {
 
-// What an upload works on: a snapshot of the record taken under the profile lock.
+// What an upload works on: a snapshot of the record taken under the record's lock.
 struct UploadCopy {
   std::unique_ptr<HeaderArea> header;
   std::vector<MacroRecord> macros;
 };
 
 struct ProgramState {
-  // Lock order: profileLock first, then uploadLock. Both are re-entrant.
-  std::recursive_mutex profileLock;
+  // Lock order: the record's lock first, then uploadLock. Both are re-entrant.
+  RecordStore record;
   std::recursive_mutex uploadLock;
-
-  ProfileRecord record;   // guarded by profileLock
   UploadCopy uploadCopy;  // guarded by uploadLock
   KeyboardMirror mirror;
   std::atomic<int> activeProfile{-1};  // 0..2, -1 while unknown

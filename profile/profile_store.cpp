@@ -1,7 +1,5 @@
 #include "profile/profile_store.h"
 
-#include <mutex>
-
 #include "device/active_profile.h"
 #include "device/upload.h"
 #include "macro/macro_area.h"
@@ -14,8 +12,6 @@
 #include "profile/profile_rows.h"
 
 namespace tavrel {
-
-using Lock = std::lock_guard<std::recursive_mutex>;
 
 namespace {
 
@@ -48,20 +44,26 @@ std::string ProfileStore::CachePath() const {
 }
 
 int ProfileStore::SaveToCache() {
-  Lock lock(state_.profileLock);
   const std::string path = CachePath();
   if (path.empty() || !FileExists(path)) return 0;
-  return WriteProfileFile(state_.record, path) ? 1 : 0;
+  // Writing fills in the header's counts.
+  return state_.record.Edit([&](ProfileRecord& record) { return WriteProfileFile(record, path) ? 1 : 0; });
 }
 
 bool ProfileStore::Export(const std::string& path) {
-  Lock lock(state_.profileLock);
-  return WriteProfileFile(state_.record, path);
+  return state_.record.Edit([&](ProfileRecord& record) { return WriteProfileFile(record, path); });
 }
 
 void ProfileStore::LoadOrDefault(const std::string& path) {
-  FreeRecord(state_.record);
-  if (path.empty() || LoadProfileFile(path, state_.record).result != kFileValid) BuildDefaultRecord(state_.record);
+  state_.record.Edit([&](ProfileRecord& record) {
+    FreeRecord(record);
+    if (path.empty() || LoadProfileFile(path, record).result != kFileValid) BuildDefaultRecord(record);
+  });
+}
+
+// The view's refresh reads the record several times: it sees one record throughout.
+void ProfileStore::RefreshKeyViewHeld() {
+  state_.record.Read([&](const ProfileRecord&) { ui_.RefreshKeyView(state_.activeProfile); });
 }
 
 void ProfileStore::ReloadFromKeyboard(bool quiet) {
@@ -78,16 +80,15 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
   // The cache mirrors the keyboard: it takes only a whole keyboard, so a macro
   // area that could not be read costs no macro the cache still holds.
   if (got == KeyboardRead::kComplete && KeepsCache()) WriteProfileFile(read, cache);
-  {
-    Lock lock(state_.profileLock);
+  state_.record.Edit([&](ProfileRecord& record) {
     if (got == KeyboardRead::kUnreadable) {
-      FreeRecord(state_.record);
-      BuildDefaultRecord(state_.record);
+      FreeRecord(record);
+      BuildDefaultRecord(record);
     } else {
-      state_.record = std::move(read);
+      record = std::move(read);
     }
     ui_.RefreshKeyView(state_.activeProfile);
-  }
+  });
   if (got == KeyboardRead::kMacrosUnreadable) {
     ui_.ShowMessage("PROFILE_MACROS_UNREADABLE", texts_.Text("PROFILE_MACROS_UNREADABLE"));
   }
@@ -103,24 +104,25 @@ void ProfileStore::ReloadFromKeyboard(bool quiet) {
 void ProfileStore::ReloadAtArrival() {
   if (!ui_.HasUnsavedChanges()) return ReloadFromKeyboard(false);
   ui_.ShowMessage("PROFILE_PENDING_KEPT", texts_.Text("PROFILE_PENDING_KEPT"));
-  Lock lock(state_.profileLock);
-  ui_.RefreshKeyView(state_.activeProfile);
+  RefreshKeyViewHeld();
 }
 
 device::UploadResult ProfileStore::Upload(bool allProfiles) {
-  Lock lock(state_.profileLock);
-  const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);
-  const char* messageKey = upload.macroFit ? MacroFitMessageKey(*upload.macroFit) : nullptr;
-  if (messageKey) ui_.ShowMessage(messageKey, texts_.Text(messageKey));
-  // Once per upload, whatever else it says: the rest was written.
-  if (!upload.keysWithoutPosition.empty()) {
-    ui_.ShowMessage("KEYS_NOT_ON_KEYBOARD", KeysNotOnKeyboardText(upload.keysWithoutPosition, texts_));
-  }
-  if (!upload.keysWithoutMacro.empty()) {
-    ui_.ShowMessage("KEYS_MACRO_MISSING", FormatText(texts_.Text("KEYS_MACRO_MISSING"),
-                                                     KeyNameList(upload.keysWithoutMacro, texts_)));
-  }
-  return upload;
+  // The record stays as uploaded until the messages about it are out.
+  return state_.record.Read([&](const ProfileRecord&) {
+    const device::UploadResult upload = device::Upload(state_, commands_, allProfiles);
+    const char* messageKey = upload.macroFit ? MacroFitMessageKey(*upload.macroFit) : nullptr;
+    if (messageKey) ui_.ShowMessage(messageKey, texts_.Text(messageKey));
+    // Once per upload, whatever else it says: the rest was written.
+    if (!upload.keysWithoutPosition.empty()) {
+      ui_.ShowMessage("KEYS_NOT_ON_KEYBOARD", KeysNotOnKeyboardText(upload.keysWithoutPosition, texts_));
+    }
+    if (!upload.keysWithoutMacro.empty()) {
+      ui_.ShowMessage("KEYS_MACRO_MISSING", FormatText(texts_.Text("KEYS_MACRO_MISSING"),
+                                                       KeyNameList(upload.keysWithoutMacro, texts_)));
+    }
+    return upload;
+  });
 }
 
 ProfileStore::ImportResult ProfileStore::Import(const std::string& path, ApplyOutcome* outcome) {
@@ -148,24 +150,29 @@ ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, Appl
     if (refusal) *refusal = {"PROFILE_FILE_MACROS_TOO_LARGE", {sizes.withoutNames, capacity}};
     return kImportRefused;
   }
-  Lock lock(state_.profileLock);
-  FreeRecord(state_.record);
-  state_.record = std::move(loaded);
-  ApplyOutcome result;
-  result.saved = SaveToCache() == 1 || !KeepsCache();
-  result.upload = Upload(true);
-  ui_.RefreshKeyView(state_.activeProfile);
-  ui_.SetModified(!result.Done());
-  if (outcome) *outcome = result;
-  return result.Done() ? kImportDone : kImportNotApplied;
+  // One hold from the replacement to the refresh: no other use of the record
+  // comes between the file's contents and what the keyboard was given.
+  return state_.record.Edit([&](ProfileRecord& record) {
+    FreeRecord(record);
+    record = std::move(loaded);
+    ApplyOutcome result;
+    result.saved = SaveToCache() == 1 || !KeepsCache();
+    result.upload = Upload(true);
+    ui_.RefreshKeyView(state_.activeProfile);
+    ui_.SetModified(!result.Done());
+    if (outcome) *outcome = result;
+    return result.Done() ? kImportDone : kImportNotApplied;
+  });
 }
 
 ApplyOutcome ProfileStore::Apply() {
-  Lock lock(state_.profileLock);
-  ApplyOutcome outcome;
-  outcome.saved = SaveToCache() == 1 || !KeepsCache();
-  outcome.upload = Upload(false);
-  return outcome;
+  // The cache and the keyboard are given the same record.
+  return state_.record.Edit([&](ProfileRecord&) {
+    ApplyOutcome outcome;
+    outcome.saved = SaveToCache() == 1 || !KeepsCache();
+    outcome.upload = Upload(false);
+    return outcome;
+  });
 }
 
 std::u16string UploadFailureReason(const device::UploadResult& upload, const TextSource& texts) {
@@ -236,10 +243,7 @@ int ProfileStore::SwitchProfile(int index) {
         ui_.RunApply();
       } else {
         ui_.SetModified(false);
-        if (state_.activeProfile >= 0) {
-          Lock lock(state_.profileLock);
-          LoadOrDefault(CachePath());
-        }
+        if (state_.activeProfile >= 0) LoadOrDefault(CachePath());
       }
     }
     switchPromptShowing_ = false;
@@ -253,9 +257,6 @@ int ProfileStore::SwitchProfile(int index) {
   return 1;
 }
 
-void ProfileStore::ShowProfile() {
-  Lock lock(state_.profileLock);
-  ui_.RefreshKeyView(state_.activeProfile);
-}
+void ProfileStore::ShowProfile() { RefreshKeyViewHeld(); }
 
 }  // namespace tavrel

@@ -91,8 +91,9 @@ class ProfileStore {
 
  private:
   // Replaces the record with the file's contents, or the default record when
-  // the file cannot be loaded. The caller holds the profile lock.
+  // the file cannot be loaded.
   void LoadOrDefault(const std::string& path);
+  void RefreshKeyViewHeld();
 
   ProgramState& state_;
   device::KeyboardCommands& commands_;

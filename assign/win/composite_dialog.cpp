@@ -201,16 +201,14 @@ void Tavrel_DlgComposite::PrepareShowing() {
   SetItemText(IDC_KEY_FIELD, L"");
   macroPage_.Open();
 
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+  const KeyEntry entry = state_.record.Read([&](const ProfileRecord& record) {
     const int active = state_.activeProfile.load();
-    KeyEntry entry{};
-    if (state_.record.header && active >= 0 && active < kProfileCount) entry = EntryAt(state_.record, active, editedSlot_);
-    pageKind_ = assign::PageOfKind(entry.kind);
-    entryValue_ = entry.value;
-    entryCode_ = entry.code;
-    entryKind_ = entry.kind;
-  }
+    return record.header && active >= 0 && active < kProfileCount ? EntryAt(record, active, editedSlot_) : KeyEntry{};
+  });
+  pageKind_ = assign::PageOfKind(entry.kind);
+  entryValue_ = entry.value;
+  entryCode_ = entry.code;
+  entryKind_ = entry.kind;
   for (int id : {IDC_PAGE_KEY, IDC_PAGE_MEDIA, IDC_PAGE_FUNCTION, IDC_CLEAR}) EnableWindow(GetDlgItem(id), !macroEditMode_);
   if (macroEditMode_) {
     pageKind_ = assign::kPageMacro;
@@ -466,19 +464,16 @@ void Tavrel_DlgComposite::Apply() {
   choice.macroListEmpty = macroPage_.Empty();
   choice.selectedMacroId = macroPage_.SelectedId();
 
-  bool stored = false;
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
+  const bool stored = state_.record.Edit([&](ProfileRecord& record) {
     const int active = state_.activeProfile.load();
-    if (state_.record.header && active >= 0 && active < kProfileCount) {
-      const int index = EntryIndex(active, editedSlot_);
-      // The dialog never stores the two kinds that carry a text.
-      if (index < static_cast<int>(state_.record.strings.size())) state_.record.strings[index].reset();
-      KeyEntry& entry = EntryAt(state_.record, active, editedSlot_);
-      entry = assign::BuildAssignedEntry(choice, editedSlot_, entry);
-      stored = true;
-    }
-  }
+    if (!record.header || active < 0 || active >= kProfileCount) return false;
+    const int index = EntryIndex(active, editedSlot_);
+    // The dialog never stores the two kinds that carry a text.
+    if (index < static_cast<int>(record.strings.size())) record.strings[index].reset();
+    KeyEntry& entry = EntryAt(record, active, editedSlot_);
+    entry = assign::BuildAssignedEntry(choice, editedSlot_, entry);
+    return true;
+  });
   if (!stored) {
     AppMessageBox(m_hWnd, LoadText("COMPOSITE_NO_PROFILE"), MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
     return;

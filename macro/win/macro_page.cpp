@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
-#include <mutex>
 
 #include "macro/macro_capacity.h"
 #include "model/key_codes.h"
@@ -87,10 +86,7 @@ void MacroPage::Open() {
   WriteRecordDelayOption(recordDelay_);
   SendMessageW(Item(IDC_MACRO_RECORD_DELAY), BM_SETCHECK, recordDelay_ == 1 ? BST_CHECKED : BST_UNCHECKED, 0);
 
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    list_.Fill(state_.record.macros);
-  }
+  state_.record.Read([&](const ProfileRecord& record) { list_.Fill(record.macros); });
   selected_ = -1;
   actions_.Clear();
   FillMacroList();
@@ -288,11 +284,8 @@ void MacroPage::DeleteMacro() {
   if (selected_ < 0 || selected_ >= static_cast<int>(list_.Size())) return;
   const MacroRecord& macro = list_.At(selected_);
   if (!macro.isNew) {
-    int users = 0;
-    {
-      std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-      users = macro::KeysUsingMacro(state_.record, macro.id);
-    }
+    const int users =
+        state_.record.Read([&](const ProfileRecord& record) { return macro::KeysUsingMacro(record, macro.id); });
     if (users > 0 && Ask("MACRO_DELETE_CONFIRM_OF_KEYS") != IDYES) return;
   }
   EndCellEdit(false);
@@ -492,8 +485,7 @@ bool MacroPage::Commit() {
   EndCellEdit(true);
   StopRecording();
   SaveSelected();
-  std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-  return list_.Commit(state_.record);
+  return state_.record.Edit([&](ProfileRecord& record) { return list_.Commit(record); });
 }
 
 void MacroPage::Close() {

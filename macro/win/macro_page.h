@@ -58,7 +58,7 @@ class MacroPage : private KeyboardHookClient {
   bool Recording() const { return recorder_.Recording(); }
   void StopRecording();
   // Ends edits and recording and makes the list the record's macro table
-  // (under the profile lock); false when there was no memory for it.
+  // (an edit of the record); false when there was no memory for it.
   bool Commit();
   // The dialog closes: recording stops, the copies go.
   void Close();

@@ -288,20 +288,16 @@ void CKeyboardView::RepaintKeyButtons() {
 }
 
 void CKeyboardView::ShowGKeySummaries(bool withLook) {
-  std::array<assign::KeySummary, assign::kGKeysPerBank> summaries;
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    summaries = assign::SummariseGKeys(texts_, state_.record, state_.activeProfile.load(), state_.mirror.BankB());
-  }
+  const auto summaries = state_.record.Read([&](const ProfileRecord& record) {
+    return assign::SummariseGKeys(texts_, record, state_.activeProfile.load(), state_.mirror.BankB());
+  });
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) ShowSummary(gKeyButtons_[i], summaries[i], withLook);
 }
 
 void CKeyboardView::ShowKeySummaries(bool withLook) {
-  std::array<assign::KeySummary, mainwnd::kKeyButtonCount> summaries;
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    summaries = assign::SummariseKeys(texts_, state_.record, state_.activeProfile.load());
-  }
+  const auto summaries = state_.record.Read([&](const ProfileRecord& record) {
+    return assign::SummariseKeys(texts_, record, state_.activeProfile.load());
+  });
   for (size_t i = 0; i < keyButtons_.size(); ++i) ShowSummary(keyButtons_[i], summaries[i], withLook);
 }
 
@@ -319,20 +315,22 @@ void CKeyboardView::ClearSummary(int entryIndex) {
   const assign::ShownButton shown = assign::ButtonShowingEntry(entryIndex, state_.mirror.BankB());
   const KeyEntry unassigned{};
   if (shown.group == assign::ShownButton::kGKey) {
-    ShowSummary(gKeyButtons_[shown.index], assign::SummariseGKey(texts_, state_.record, shown.index, unassigned),
-                true);
+    ShowSummary(gKeyButtons_[shown.index], state_.record.Read([&](const ProfileRecord& record) {
+      return assign::SummariseGKey(texts_, record, shown.index, unassigned);
+    }), true);
   } else if (shown.group == assign::ShownButton::kKey) {
-    ShowSummary(keyButtons_[shown.index],
-                assign::SummariseKey(texts_, state_.record, mainwnd::kKeyButtons[shown.index].code, unassigned),
-                true);
+    ShowSummary(keyButtons_[shown.index], state_.record.Read([&](const ProfileRecord& record) {
+      return assign::SummariseKey(texts_, record, mainwnd::kKeyButtons[shown.index].code, unassigned);
+    }), true);
   }
 }
 
-// One hold of the profile lock covers the clear and the new looks.
+// One hold of the record covers the clear and the new looks.
 void CKeyboardView::ResetActiveProfile() {
-  std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-  assign::ResetShownEntries(state_.record, state_.activeProfile.load(), state_.mirror.BankB());
-  Refresh();
+  state_.record.Edit([&](ProfileRecord& record) {
+    assign::ResetShownEntries(record, state_.activeProfile.load(), state_.mirror.BankB());
+    Refresh();
+  });
 }
 
 // The bank indicator is disabled: it shows O in bank B and N in bank A.

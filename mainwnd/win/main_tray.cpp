@@ -1,6 +1,5 @@
 #include "mainwnd/win/main_tray.h"
 
-#include "res/resource.h"
 #include "shell/private_messages.h"
 #include "shell/win/app_object.h"
 #include "shell/win/language_tables.h"
@@ -44,20 +43,21 @@ void CMainTray::Remove() {
   icon_.RemoveIcon();
 }
 
-void CMainTray::SetIcon(int mode, int iconId) {
+void CMainTray::ShowAttached(bool attached) {
   std::lock_guard<std::mutex> lock(lock_);
-  int shown;
-  if (mode == 1) {
-    shown = device::kIconSignal;
-  } else if (iconId == 0) {
-    shown = remembered_;
-  } else {
-    shown = iconId;
-    remembered_ = iconId;
-  }
-  if (shown == current_) return;
-  current_ = shown;
-  icon_.SetIcon(LoadTrayIcon(shown));
+  remembered_ = attached ? IDI_CONNECTED : IDR_MAINFRAME;
+  Show(remembered_);
+}
+
+void CMainTray::ShowSignal(bool on) {
+  std::lock_guard<std::mutex> lock(lock_);
+  Show(on ? IDI_SIGNAL : remembered_);
+}
+
+void CMainTray::Show(int iconId) {
+  if (iconId == current_) return;
+  current_ = iconId;
+  icon_.SetIcon(LoadTrayIcon(iconId));
 }
 
 void CMainTray::OnNotification(LPARAM mouseMessage) {

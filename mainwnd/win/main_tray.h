@@ -7,7 +7,7 @@
 #include <mutex>
 #include <utility>
 
-#include "device/main_window_port.h"
+#include "res/resource.h"
 #include "skinui/win/tray_icon.h"
 
 namespace tavrel {
@@ -18,9 +18,10 @@ class CMainTray {
   // an icon already shown (owner null, ahead of the window) takes the owner.
   void Create(HWND owner);
   void Remove();
-  // mode 0: show iconId and remember it (0: show the remembered one);
-  // mode 1: show the signal icon without remembering it. Any thread.
-  void SetIcon(int mode, int iconId);
+  // The connected or the disconnected icon, remembered across signals; the
+  // signal icon while the keyboard signals. Any thread.
+  void ShowAttached(bool attached);
+  void ShowSignal(bool on);
   // Whether the menu checks "switch profiles with the program in front".
   void SetAppProfilesCheck(std::function<bool()> on) { appProfilesOn_ = std::move(on); }
   // The tooltip again, in the current language.
@@ -30,12 +31,14 @@ class CMainTray {
 
  private:
   void ShowMenu();
+  // Shows the icon unless it shows already; the caller holds lock_.
+  void Show(int iconId);
 
   HWND owner_ = nullptr;
   CTrayIcon icon_;
   std::mutex lock_;
-  int current_ = device::kIconDisconnected;
-  int remembered_ = device::kIconDisconnected;
+  int current_ = IDR_MAINFRAME;
+  int remembered_ = IDR_MAINFRAME;  // the attachment's icon, shown again after a signal
   std::function<bool()> appProfilesOn_;
 };
 

@@ -89,8 +89,8 @@ void CTavrelDlg::BindDevice() {
   store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
   jobs_ = std::make_unique<WindowJobs>(
       m_hWnd, state_, link_->Commands(), texts_, *this, LocalAppDataFolder(),
-      [this](bool busy) { if (commands_) commands_->ShowBusy(busy); },
-      [this](const ApplyOutcome& outcome) { if (commands_) commands_->Applied(outcome); });
+      [this](bool busy) { if (commands_) commands_->ApplyCommand().ShowBusy(busy); },
+      [this](const ApplyOutcome& outcome) { if (commands_) commands_->ApplyCommand().Applied(outcome); });
   // Uploads read back what they wrote unless the settings key's "VerifyUploads" is 0.
   state_.verifyUploads = ReadSettingsDword(L"VerifyUploads", 1) != 0;
   link_->Start();
@@ -99,10 +99,7 @@ void CTavrelDlg::BindDevice() {
 BOOL CTavrelDlg::OnInitDialog() {
   ready_ = false;
   state_.activeProfile = -1;
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    BuildDefaultRecord(state_.record);
-  }
+  state_.record.Edit([](ProfileRecord& record) { BuildDefaultRecord(record); });
   BindDevice();
   CBaseDialog::OnInitDialog();
   if (!GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetLayeredWindowAttributes")) ExitProcess(0);
@@ -118,7 +115,7 @@ BOOL CTavrelDlg::OnInitDialog() {
 
   if (!pictures_.Load(*this)) ExitProcess(0);
   view_ = std::make_unique<CKeyboardView>(*this, state_, pictures_, *jobs_);
-  commands_ = std::make_unique<CMainCommands>(*this, pictures_, *store_, *view_, *jobs_);
+  commands_ = std::make_unique<CMainCommands>(*this, *this, pictures_, *store_, *view_, *jobs_);
   commands_->Create();
   view_->SetKeyAssignmentOpener(this);
   view_->Create();
@@ -163,10 +160,10 @@ void CTavrelDlg::RegisterSessionNotification() {
 }
 
 void CTavrelDlg::SetModified(bool modified) {
-  if (commands_) commands_->SetModified(modified);
+  if (commands_) commands_->ApplyCommand().SetModified(modified);
 }
 
-bool CTavrelDlg::IsModified() const { return commands_ && commands_->IsModified(); }
+bool CTavrelDlg::IsModified() const { return commands_ && commands_->ApplyCommand().IsModified(); }
 
 bool CTavrelDlg::EditingDialogOpen() {
   return (composite_ && composite_->OpenCount() > 0) || (profileDialog_ && profileDialog_->IsOpen());
@@ -195,7 +192,7 @@ void CTavrelDlg::RunProfileApply(const std::wstring& file, int profile, std::fun
         });
   };
   if (file.empty()) return switchTo();
-  commands_->RestoreFile(file, [switchTo, done](bool restored) {
+  commands_->ApplyCommand().RestoreFile(file, [switchTo, done](bool restored) {
     if (restored) {
       switchTo();
     } else {
@@ -296,7 +293,9 @@ void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, 0); }
 // A timer, so that the work runs on the user-interface thread.
 void CTavrelDlg::StartLightingRefresh() { SetTimer(m_hWnd, kTimerLightingRefresh, 0, nullptr); }
 
-void CTavrelDlg::SetTrayIcon(int mode, int iconId) { tray_.SetIcon(mode, iconId); }
+void CTavrelDlg::ShowAttached(bool attached) { tray_.ShowAttached(attached); }
+
+void CTavrelDlg::ShowSignal(bool on) { tray_.ShowSignal(on); }
 
 void CTavrelDlg::HideWindow() { ShowWindowAsync(m_hWnd, SW_HIDE); }
 
@@ -307,11 +306,16 @@ void CTavrelDlg::ShowGKeyBank() {
 }
 
 // Shown on the window's thread, one box at a time; the worker goes on.
-void CTavrelDlg::ShowMessageBox(std::string_view textKey) {
+void CTavrelDlg::Tell(device::LinkNotice notice) {
+  const char* key = nullptr;
+  switch (notice) {
+    case device::LinkNotice::kDefaultKeyMapUnread:
+      key = "MAIN_DEFAULT_MATRIX_PROMPT";
+      break;
+  }
+  if (!key) return;
   const int arrival = state_.mirror.presenceEvents.load();
-  PostWindowTask(m_hWnd, [this, key = std::string(textKey), arrival] {
-    jobs_->TellOfArrival(LoadText(key), BoxCaption::kNone, arrival);
-  });
+  PostWindowTask(m_hWnd, [this, key, arrival] { jobs_->TellOfArrival(LoadText(key), BoxCaption::kNone, arrival); });
 }
 
 // ---- StoreUi ----
@@ -332,7 +336,7 @@ void CTavrelDlg::RefreshKeyView(int) {
 
 // The store goes on with its next step (the switch) once this returns.
 void CTavrelDlg::RunApply() {
-  if (commands_) commands_->ApplyAndWait();
+  if (commands_) commands_->ApplyCommand().ApplyAndWait();
 }
 
 void CTavrelDlg::RefreshProfileCaption() {
@@ -358,7 +362,7 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       if (wParam == kTimerApplyProgress && commands_) {
-        commands_->OnProgressTimer();
+        commands_->ApplyCommand().OnProgressTimer();
         return true;
       }
       break;
@@ -542,10 +546,7 @@ void CTavrelDlg::Exit() {
   instance_objects_.Close();
   tray_.Remove();
   SetModified(false);
-  {
-    std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    FreeRecord(state_.record);
-  }
+  state_.record.Edit([](ProfileRecord& record) { FreeRecord(record); });
   {
     std::lock_guard<std::recursive_mutex> lock(state_.uploadLock);
     state_.uploadCopy = UploadCopy{};

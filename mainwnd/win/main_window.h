@@ -21,6 +21,7 @@
 #include "mainwnd/win/main_commands.h"
 #include "mainwnd/win/main_pictures.h"
 #include "mainwnd/win/main_tray.h"
+#include "mainwnd/win/window_actions.h"
 #include "mainwnd/win/window_jobs.h"
 #include "profile/store_ui.h"
 #include "profile/win/profile_dialog.h"
@@ -39,6 +40,7 @@ class DeviceLink;
 
 class CTavrelDlg : public CBaseDialog,
                    public device::MainWindowPort,
+                   public WindowActions,
                    public StoreUi,
                    public KeyAssignmentOpener,
                    public AssignmentHost,
@@ -52,28 +54,28 @@ class CTavrelDlg : public CBaseDialog,
   void SetModified(bool modified) override;
   bool IsModified() const;
 
-  // Shows the window when a keyboard is there, else says that none is.
-  void Open();
-  void OpenProfileDialog();
+  // WindowActions
+  void Open() override;
+  void OpenProfileDialog() override;
   // The language chosen in the menu: stored, then applied to every window at once.
-  void ChooseLanguage(DWORD languageId);
-  // Per-application profiles: the rules dialog, and the switch on or off.
-  void OpenAppProfiles();
-  void ToggleAppProfiles();
+  void ChooseLanguage(DWORD languageId) override;
+  void OpenAppProfiles() override;
+  void ToggleAppProfiles() override;
+  // Hides the window, closes what it owns, ends the dialog.
+  void Exit() override;
   bool AppProfilesOn() const { return switcher_ && switcher_->Rules().enabled; }
-  // Ends the program: hides the window, closes what it owns, ends the dialog.
-  void Exit();
 
   // MainWindowPort (any thread)
   void CloseChildDialogs() override;
   void RefreshFromKeyboard() override;
   void OpenWindow() override;
   void StartLightingRefresh() override;
-  void SetTrayIcon(int mode, int iconId) override;
+  void ShowAttached(bool attached) override;
+  void ShowSignal(bool on) override;
   void HideWindow() override;
   bool IsInitialised() const override { return ready_.load(); }
   void ShowGKeyBank() override;
-  void ShowMessageBox(std::string_view textKey) override;
+  void Tell(device::LinkNotice notice) override;
 
   // StoreUi
   void ShowMessage(std::string_view key, const std::u16string& text) override;
@@ -85,7 +87,7 @@ class CTavrelDlg : public CBaseDialog,
   void ProfileSwitchedQuietly(int profile) override;
   void RefreshProfileCaption() override;
 
-  // CAppProfileSwitcher::Host
+  // CAppProfileSwitcher::Host (AskForDecision for WindowActions too)
   autoprofile::SwitchConditions SwitchConditions() override;
   void AskForDecision() override;
   void SwitchProfile(int profile) override;

@@ -11,7 +11,7 @@ const char WindowJobs::kKeyViewRefresh = 0, WindowJobs::kCaptionRefresh = 0, Win
 // The store's calls from the jobs' thread, carried to the window's thread.
 // Answers are sent (the job waits: the window never waits for a job); the
 // rest is posted and runs once the jobs are done, since refreshes take the
-// profile lock that a later job may hold.
+// profile record that a later job may hold.
 class WindowJobs::CarriedStoreUi final : public StoreUi {
  public:
   CarriedStoreUi(WindowJobs& jobs, StoreUi& windowUi, std::function<void(const ApplyOutcome&)> applied)

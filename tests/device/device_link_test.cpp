@@ -33,7 +33,7 @@ TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOn
   link_->Start();
   Settle(1);
 
-  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141", "open"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "attached", "open"}));
   EXPECT_EQ(mapAtProfileRefresh, FactoryMap());
   EXPECT_EQ(state_.mirror.macroCapacity.load(), 40u * 128);
   EXPECT_EQ(state_.mirror.Settings()[kSettingsMacroCapacity], 40);
@@ -46,8 +46,8 @@ TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOn
   sim::TheSimulatedService().Plug();
   Settle(3);
   EXPECT_EQ(window_.Calls(),
-            (Calls{"refresh", "tray 0 141", "open", "close dialogs", "hide", "tray 0 128", "refresh",
-                   "tray 0 141"}));
+            (Calls{"refresh", "attached", "open", "close dialogs", "hide", "detached", "refresh",
+                   "attached"}));
 }
 
 // The window asked to open while a keyboard is on its way (a second start
@@ -68,7 +68,7 @@ TEST_F(LinkTest, AnOpenAskedDuringAnArrivalOpensTheWindowOnceItIsRead) {
   sim::TheSimulatedService().Plug();
   Settle(2);
   EXPECT_TRUE(askedWhileReading);
-  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141", "open"})) << "opened once the keyboard is attached";
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "attached", "open"})) << "opened once the keyboard is attached";
 }
 
 TEST_F(LinkTest, StandingRequestsDeleteTheirPreviousHandleFirst) {
@@ -86,7 +86,7 @@ TEST_F(LinkTest, HiddenStartReadsTheKeyboardButLeavesTheWindowInTheTray) {
   state_.startHidden = true;
   link_->Start();
   Settle(1);
-  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "attached"}));
   EXPECT_EQ(state_.mirror.attachState.load(), 1);
 }
 
@@ -100,7 +100,7 @@ TEST_F(LinkTest, StartWithoutKeyboardSetsStartHiddenSoALaterArrivalDoesNotOpen) 
 
   sim::TheSimulatedService().Plug();
   Settle(2);
-  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "attached"}));
 }
 
 TEST_F(LinkTest, PresenceEqualToTheAttachStateChangesNothing) {
@@ -126,7 +126,7 @@ TEST_F(LinkTest, QuickPresenceChangesAreHandledInTheirOrder) {
   sim::TheSimulatedService().Plug();
   Settle(3);
   EXPECT_EQ(state_.mirror.attachState.load(), 1);
-  EXPECT_EQ(window_.Calls(), (Calls{"close dialogs", "hide", "tray 0 128", "refresh", "tray 0 141"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"close dialogs", "hide", "detached", "refresh", "attached"}));
 
   window_.Forget();
   slowOn("refresh");
@@ -137,7 +137,7 @@ TEST_F(LinkTest, QuickPresenceChangesAreHandledInTheirOrder) {
   EXPECT_EQ(state_.mirror.attachState.load(), 0);
   const Calls calls = window_.Calls();
   ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"close dialogs", "hide", "tray 0 128"}));
+  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"close dialogs", "hide", "detached"}));
 }
 
 TEST_F(LinkTest, RemovalForgetsTheActiveProfileClosesDialogsAndHides) {
@@ -148,7 +148,7 @@ TEST_F(LinkTest, RemovalForgetsTheActiveProfileClosesDialogsAndHides) {
   EXPECT_EQ(state_.activeProfile.load(), -1);
   EXPECT_EQ(state_.mirror.attachState.load(), 0);
   const Calls calls = window_.Calls();
-  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"close dialogs", "hide", "tray 0 128"}));
+  EXPECT_EQ(Calls(calls.end() - 3, calls.end()), (Calls{"close dialogs", "hide", "detached"}));
 }
 
 TEST_F(LinkTest, UnreadableDefaultMapIsReportedAndThePreviousMapKept) {
@@ -159,7 +159,7 @@ TEST_F(LinkTest, UnreadableDefaultMapIsReportedAndThePreviousMapKept) {
   Settle(1);
   EXPECT_EQ(state_.mirror.DefaultKeyMap(), BuiltInDefaultKeyMap());
   EXPECT_EQ(window_.Calls(),
-            (Calls{"box MAIN_DEFAULT_MATRIX_PROMPT", "refresh", "tray 0 141"}));
+            (Calls{"tell default map unread", "refresh", "attached"}));
   // Settings were still read.
   EXPECT_NE(state_.mirror.macroCapacity.load(), 0u);
 }
@@ -175,7 +175,7 @@ TEST_F(LinkTest, WorkerWaitsForTheInitialisedWindowBeforeTheTrayIcon) {
   Settle(1);
   EXPECT_EQ(state_.mirror.attachState.load(), 1);
   const Calls calls = window_.Calls();
-  EXPECT_EQ(calls.at(1), "tray 0 141");
+  EXPECT_EQ(calls.at(1), "attached");
 }
 
 TEST_F(LinkTest, BankKeyTogglesTheBankReportDeletingThePreviousRequestFirst) {
@@ -234,7 +234,7 @@ TEST_F(LinkTest, KeyboardEventCodesReachTheWindow) {
   Settle(2);
   sim::TheSimulatedService().SendEventCode(6160);
   Settle(3);
-  EXPECT_EQ(window_.Calls(), (Calls{"lighting", "tray 1 0", "tray 0 0"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"lighting", "signal on", "signal off"}));
 }
 
 // Service functions that misbehave on demand, over the recording ones.
@@ -284,8 +284,8 @@ TEST_F(MisbehavingServiceTest, UnreadableSettingsKeepThePreviousCapacityAndUploa
   link_->Start();
   Settle(1);
   EXPECT_EQ(state_.mirror.macroCapacity.load(), 0u);
-  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "tray 0 141"}));  // nothing is said
-  BuildDefaultRecord(state_.record);
+  EXPECT_EQ(window_.Calls(), (Calls{"refresh", "attached"}));  // nothing is said
+  state_.record.Edit(BuildDefaultRecord);
   state_.activeProfile = 0;
   ForgetServiceCalls();
   const UploadResult upload = Upload(state_, Commands(), false);
@@ -336,7 +336,7 @@ TEST_F(LinkTest, TrayIconWorkersTakeTurns) {
   StartAttached();
   std::atomic<int> inside{0}, most{0};
   window_.onCall = [&](const std::string& call) {
-    if (call.rfind("tray", 0) != 0) return;
+    if (call.rfind("signal", 0) != 0) return;
     const int now = ++inside;
     for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
     }
@@ -348,7 +348,7 @@ TEST_F(LinkTest, TrayIconWorkersTakeTurns) {
   EXPECT_EQ(most.load(), 1);
   Calls calls = window_.Calls();
   std::sort(calls.begin(), calls.end());
-  EXPECT_EQ(calls, (Calls{"tray 0 0", "tray 1 0", "tray 1 0"}));
+  EXPECT_EQ(calls, (Calls{"signal off", "signal on", "signal on"}));
 }
 
 // Presence belongs to the vendor request; the same event on the consumer request means nothing.
@@ -359,7 +359,7 @@ TEST_F(LinkTest, PresenceOnTheConsumerRequestIsIgnored) {
   InjectPresence(0);
   Settle(finished + 1);
   EXPECT_EQ(state_.mirror.attachState.load(), 0);
-  EXPECT_EQ(window_.Calls(), (Calls{"close dialogs", "hide", "tray 0 128"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"close dialogs", "hide", "detached"}));
 }
 
 TEST_F(LinkTest, VendorInputWhileNobodyWaitsIsDropped) {

@@ -50,20 +50,26 @@ class VirtualClock : public Clock {
 };
 
 // Logs each call in a few words: "close dialogs", "refresh", "open", "lighting",
-// "tray MODE ICON", "hide", "bank", "box KEY".
+// "attached", "detached", "signal on", "signal off", "hide", "bank",
+// "tell default map unread".
 class RecordingWindow : public MainWindowPort {
  public:
   void CloseChildDialogs() override { Log("close dialogs"); }
   void RefreshFromKeyboard() override { Log("refresh"); }
   void OpenWindow() override { Log("open"); }
   void StartLightingRefresh() override { Log("lighting"); }
-  void SetTrayIcon(int mode, int iconId) override {
-    Log("tray " + std::to_string(mode) + " " + std::to_string(iconId));
-  }
+  void ShowAttached(bool attached) override { Log(attached ? "attached" : "detached"); }
+  void ShowSignal(bool on) override { Log(on ? "signal on" : "signal off"); }
   void HideWindow() override { Log("hide"); }
   bool IsInitialised() const override { return initialised.load(); }
   void ShowGKeyBank() override { Log("bank"); }
-  void ShowMessageBox(std::string_view textKey) override { Log("box " + std::string(textKey)); }
+  void Tell(LinkNotice notice) override {
+    switch (notice) {
+      case LinkNotice::kDefaultKeyMapUnread:
+        Log("tell default map unread");
+        break;
+    }
+  }
 
   std::vector<std::string> Calls() const {
     std::lock_guard<std::mutex> hold(lock_);

@@ -151,7 +151,7 @@ TEST(BuildKeyTable, AKeyAtTwoPositionsIsOneEntry) {
 class UploadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildDefaultRecord(state.record);
+    state.record.Edit(BuildDefaultRecord);
     state.mirror.macroCapacity = 3200;
   }
   ProgramState state;
@@ -160,7 +160,7 @@ class UploadTest : public ::testing::Test {
 
 TEST_F(UploadTest, ApplyWritesOnlyTheActiveProfile) {
   state.activeProfile = 1;
-  EntryAt(state.record, 1, 0x1E) = Entry(kKindMultimedia, 6);
+  state.record.Edit([&](ProfileRecord& record) { EntryAt(record, 1, 0x1E) = Entry(kKindMultimedia, 6); });
   const device::UploadResult result = device::Upload(state, keyboard, false);
   EXPECT_EQ(result.result, 1);
   EXPECT_EQ(result.macroFit, MacroFit::kWithNames);
@@ -225,7 +225,7 @@ TEST_F(UploadTest, OnlyTheLastKeyTableDecides) {
 // Only the last key table decides whether the writes were done; the read-back
 // then decides whether the keyboard holds them.
 TEST_F(UploadTest, AFailedMacroAreaWriteIsCaughtByTheReadBack) {
-  state.record.macros = {MacroWithId(1)};
+  state.record.Edit([](ProfileRecord& record) { record.macros = {MacroWithId(1)}; });
   keyboard.failMacroAreaWrite = true;
   state.verifyUploads = false;
   const device::UploadResult unchecked = device::Upload(state, keyboard, true);
@@ -245,7 +245,9 @@ TEST_F(UploadTest, AFailedMacroAreaWriteIsCaughtByTheReadBack) {
 
 TEST_F(UploadTest, ReadBackNamesTheKeyTableAndTheFirstByteTheKeyboardDidNotTake) {
   state.activeProfile = 1;
-  EntryAt(state.record, 1, 0x1E) = Entry(kKindSingleKey, 0x030);  // A gives B: 02 02 05
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 1, 0x1E) = Entry(kKindSingleKey, 0x030);  // A gives B: 02 02 05
+  });
   keyboard.keyMapByteNotTaken = 3 * kPositionOfA + 2;
   const device::UploadResult result = device::Upload(state, keyboard, false);
   EXPECT_EQ(result.result, 0);
@@ -267,11 +269,13 @@ TEST_F(UploadTest, AReadBackThatFailsFailsTheUpload) {
 // map lacks them gets the rest, and the upload names the keys it could not place.
 TEST_F(UploadTest, GKeysAreWrittenWhereTheKeyboardHasThemAndNamedWhereItHasNot) {
   state.activeProfile = 0;
-  EntryAt(state.record, 0, kFirstGKeySlot).kind = kKindMultimedia;      // G1, bank A: Volume Up
-  EntryAt(state.record, 0, kFirstGKeySlot).value = 6;
-  EntryAt(state.record, 0, kFirstGKeySlot + 17) = Entry(kKindSingleKey, kKeyMouseRight);  // G9, bank B
-  EntryAt(state.record, 1, kFirstGKeySlot + 1) = Entry(kKindMacroStop, 0);  // G2 of another profile
-  EntryAt(state.record, 0, 0x1E) = Entry(kKindDisabled, 0);
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, kFirstGKeySlot).kind = kKindMultimedia;  // G1, bank A: Volume Up
+    EntryAt(record, 0, kFirstGKeySlot).value = 6;
+    EntryAt(record, 0, kFirstGKeySlot + 17) = Entry(kKindSingleKey, kKeyMouseRight);  // G9, bank B
+    EntryAt(record, 1, kFirstGKeySlot + 1) = Entry(kKindMacroStop, 0);  // G2 of another profile
+    EntryAt(record, 0, 0x1E) = Entry(kKindDisabled, 0);
+  });
 
   state.mirror.SetDefaultKeyMap(sim::FactoryKeyMap());
   device::UploadResult result = device::Upload(state, keyboard, false);
@@ -298,7 +302,9 @@ TEST_F(UploadTest, GKeysAreWrittenWhereTheKeyboardHasThemAndNamedWhereItHasNot) 
 // written as a key that sends nothing: the read-back's meaning names the key.
 TEST_F(UploadTest, ReadBackNamesAKeyWhoseCodeTheKeyboardCannotSend) {
   state.activeProfile = 0;
-  EntryAt(state.record, 0, 0x1E) = Entry(kKindSingleKey, 0x16E);  // A gives "pan left": no usage
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, 0x1E) = Entry(kKindSingleKey, 0x16E);  // A gives "pan left": no usage
+  });
   const device::UploadResult result = device::Upload(state, keyboard, false);
   EXPECT_EQ(result.result, 0);
   ASSERT_TRUE(result.mismatch);
@@ -346,7 +352,7 @@ TEST_F(UploadTest, NamesAreDroppedWhenOnlyTheBareAreaFits) {
   std::u16string name(100, u'n');
   std::copy(name.begin(), name.end(), macro.name);
   macro.actionCount = 40;  // 16 + 2 + 4 + 160 = 182 bare, 382 with the name
-  state.record.macros = {macro};
+  state.record.Edit([&](ProfileRecord& record) { record.macros = {macro}; });
   state.mirror.macroCapacity = 256;
   const device::UploadResult result = device::Upload(state, keyboard, true);
   EXPECT_EQ(result.result, 1);
@@ -356,8 +362,10 @@ TEST_F(UploadTest, NamesAreDroppedWhenOnlyTheBareAreaFits) {
 }
 
 TEST_F(UploadTest, UploadCopyCarriesARefreshedHeader) {
-  state.record.macros = {MacroWithId(1), MacroWithId(2)};
-  state.record.strings[5].emplace(u"x");
+  state.record.Edit([](ProfileRecord& record) {
+    record.macros = {MacroWithId(1), MacroWithId(2)};
+    record.strings[5].emplace(u"x");
+  });
   device::Upload(state, keyboard, true);
   ASSERT_TRUE(state.uploadCopy.header);
   EXPECT_EQ(state.uploadCopy.header->file.macroCount, 2);
@@ -374,11 +382,13 @@ namespace {
 // Over the command protocol, against a keyboard that answers writes as done but
 // keeps its bytes: only the read-back can tell.
 TEST_F(AttachedLinkTest, ReadBackFindsTheChunkTheKeyboardIgnored) {
-  BuildDefaultRecord(state_.record);
+  state_.record.Edit(BuildDefaultRecord);
   state_.activeProfile = 0;
   ASSERT_EQ(Upload(state_, Commands(), false).result, 1);  // the empty macro area, the factory table
 
-  EntryAt(state_.record, 0, 0x1E) = KeyEntry{kKindSingleKey, 0, 0x030, 0, 0};  // A gives B
+  state_.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, 0x1E) = KeyEntry{kKindSingleKey, 0, 0x030, 0, 0};  // A gives B
+  });
   Keyboard().IgnoreWrites(3);  // the macro area and the first two key-table chunks
   const UploadResult result = Upload(state_, Commands(), false);
   EXPECT_EQ(result.lastWrite, kDone);

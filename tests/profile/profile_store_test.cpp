@@ -40,10 +40,20 @@ MacroRecord NamedMacro(const std::u16string& name, uint16_t id, std::vector<Macr
 
 bool SameHeaderAreas(const HeaderArea& a, const HeaderArea& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+KeyEntry HeldEntry(const ProgramState& state, int block, int slot) {
+  return state.record.Read([&](const ProfileRecord& record) { return EntryAt(record, block, slot); });
+}
+uint16_t HeldMacroCount(const ProgramState& state) {
+  return state.record.Read([](const ProfileRecord& record) { return record.MacroCount(); });
+}
+bool HeldHeaderIs(const ProgramState& state, const HeaderArea& expected) {
+  return state.record.Read([&](const ProfileRecord& record) { return SameHeaderAreas(*record.header, expected); });
+}
+
 class StoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    BuildDefaultRecord(state.record);
+    state.record.Edit(BuildDefaultRecord);
     state.mirror.macroCapacity = 3200;
   }
   ProfileRecord DefaultRecord() {
@@ -62,13 +72,15 @@ class StoreTest : public ::testing::Test {
 
 TEST_F(StoreTest, RecordKeyboardSnapshotRecordRoundTrip) {
   // What the keyboard can hold: no texts, kind-4 values are positions + 1.
-  state.record.macros = {NamedMacro(u"jump", 1, {{120, 0x01E, 0}, {0, 0x01E, 1}}),
-                         NamedMacro(u"fire", 2, {{50, kKeyMouseLeft, 0}, {990, kKeyMouseLeft, 1}})};
-  EntryAt(state.record, 0, 0x1E) = {kKindMacro, 0, 2, 0, 0};
-  EntryAt(state.record, 1, 0x30) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
-  EntryAt(state.record, 2, 0x10) = {kKindMultimedia, 0, 6, 0, 0};
-  EntryAt(state.record, 2, 0x11) = {kKindDisabled, 0, 0, 0, 0};
-  EntryAt(state.record, 1, 0x12) = {kKindFunction, 0, 4, 0, 0};
+  state.record.Edit([&](ProfileRecord& record) {
+    record.macros = {NamedMacro(u"jump", 1, {{120, 0x01E, 0}, {0, 0x01E, 1}}),
+                     NamedMacro(u"fire", 2, {{50, kKeyMouseLeft, 0}, {990, kKeyMouseLeft, 1}})};
+    EntryAt(record, 0, 0x1E) = {kKindMacro, 0, 2, 0, 0};
+    EntryAt(record, 1, 0x30) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
+    EntryAt(record, 2, 0x10) = {kKindMultimedia, 0, 6, 0, 0};
+    EntryAt(record, 2, 0x11) = {kKindDisabled, 0, 0, 0, 0};
+    EntryAt(record, 1, 0x12) = {kKindFunction, 0, 4, 0, 0};
+  });
   ASSERT_EQ(device::Upload(state, keyboard, true).result, 1);
 
   const std::string path = folder.File("snap.tvp");
@@ -76,20 +88,24 @@ TEST_F(StoreTest, RecordKeyboardSnapshotRecordRoundTrip) {
   EXPECT_EQ(CheckProfileFile(path).result, 1);
   ProfileRecord back;
   ASSERT_EQ(LoadProfileFile(path, back).result, 1);
-  FillFileHeader(*state.record.header, 2, 0, 0);
-  // Every block read from the keyboard starts from the G-key identifiers.
-  for (int p = 1; p < kProfileCount; ++p) {
-    for (int g = 0; g < kGKeyCount; ++g) EntryAt(state.record, p, kFirstGKeySlot + g).code = DefaultGKeyIdentifier(g);
-  }
-  EXPECT_TRUE(SameHeaderAreas(*back.header, *state.record.header));
+  state.record.Edit([](ProfileRecord& record) {
+    FillFileHeader(*record.header, 2, 0, 0);
+    // Every block read from the keyboard starts from the G-key identifiers.
+    for (int p = 1; p < kProfileCount; ++p) {
+      for (int g = 0; g < kGKeyCount; ++g) EntryAt(record, p, kFirstGKeySlot + g).code = DefaultGKeyIdentifier(g);
+    }
+  });
+  EXPECT_TRUE(HeldHeaderIs(state, *back.header));
   ASSERT_EQ(back.macros.size(), 2u);
-  for (size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(std::u16string(back.macros[i].name), std::u16string(state.record.macros[i].name));
-    EXPECT_EQ(back.macros[i].id, state.record.macros[i].id);
-    EXPECT_EQ(back.macros[i].actionCount, 2);
-    EXPECT_EQ(back.macros[i].actions[1].delayMs, state.record.macros[i].actions[1].delayMs);
-    EXPECT_EQ(back.macros[i].actions[0].keyCode, state.record.macros[i].actions[0].keyCode);
-  }
+  state.record.Read([&](const ProfileRecord& record) {
+    for (size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(std::u16string(back.macros[i].name), std::u16string(record.macros[i].name));
+      EXPECT_EQ(back.macros[i].id, record.macros[i].id);
+      EXPECT_EQ(back.macros[i].actionCount, 2);
+      EXPECT_EQ(back.macros[i].actions[1].delayMs, record.macros[i].actions[1].delayMs);
+      EXPECT_EQ(back.macros[i].actions[0].keyCode, record.macros[i].actions[0].keyCode);
+    }
+  });
 }
 
 TEST_F(StoreTest, SnapshotOfAnUnmarkedMacroAreaHasNoMacros) {
@@ -131,9 +147,9 @@ TEST_F(StoreTest, UnreadableMacroAreaKeepsTheKeyTablesAndTheCache) {
   const std::vector<uint8_t> cacheBefore = ReadBytes(store.CachePath());
 
   store.ReloadFromKeyboard(false);
-  EXPECT_EQ(EntryAt(state.record, 1, 0x1E).kind, kKindSingleKey);
-  EXPECT_EQ(EntryAt(state.record, 1, 0x1E).value, 0x030u);
-  EXPECT_EQ(state.record.MacroCount(), 0);
+  EXPECT_EQ(HeldEntry(state, 1, 0x1E).kind, kKindSingleKey);
+  EXPECT_EQ(HeldEntry(state, 1, 0x1E).value, 0x030u);
+  EXPECT_EQ(HeldMacroCount(state), 0);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_MACROS_UNREADABLE"});
   EXPECT_EQ(ReadBytes(store.CachePath()), cacheBefore);
 
@@ -154,7 +170,7 @@ TEST_F(StoreTest, ApplyNamesTheKeysWhoseMacroWasLost) {
   std::copy(playsSecond, playsSecond + 3, &keyboard.keyMaps[0][3 * 19]);  // A
   std::copy(playsFirst, playsFirst + 3, &keyboard.keyMaps[0][3 * 20]);
   store.ReloadFromKeyboard(false);
-  ASSERT_EQ(state.record.MacroCount(), 1);
+  ASSERT_EQ(HeldMacroCount(state), 1);
 
   ui = RecordingUi{};
   EXPECT_EQ(store.Apply().upload.result, 1);
@@ -173,15 +189,17 @@ TEST_F(StoreTest, SnapshotFailsWithoutAKeyboardAndLeavesTheFile) {
 TEST_F(StoreTest, ReloadWithoutKeyboardGivesTheDefaultRecordAndKeepsTheCache) {
   EnsureProfileFolder(folder.Path());
   WriteBytes(store.CachePath(), {1, 2});
-  state.record.macros = {NamedMacro(u"x", 1, {})};
-  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;
+  state.record.Edit([](ProfileRecord& record) {
+    record.macros = {NamedMacro(u"x", 1, {})};
+    EntryAt(record, 0, 0x1E).kind = kKindDisabled;
+  });
   keyboard.present = false;
   store.ReloadFromKeyboard(false);
   const ProfileRecord expected = DefaultRecord();
-  EXPECT_TRUE(SameHeaderAreas(*state.record.header, *expected.header));
-  EXPECT_EQ(EntryAt(state.record, 0, 256).code, 0x0301);
-  EXPECT_EQ(EntryAt(state.record, 0, 273).code, 0x1309);
-  EXPECT_EQ(state.record.MacroCount(), 0);
+  EXPECT_TRUE(HeldHeaderIs(state, *expected.header));
+  EXPECT_EQ(HeldEntry(state, 0, 256).code, 0x0301);
+  EXPECT_EQ(HeldEntry(state, 0, 273).code, 0x1309);
+  EXPECT_EQ(HeldMacroCount(state), 0);
   EXPECT_EQ(ReadBytes(store.CachePath()), (std::vector<uint8_t>{1, 2}));
   EXPECT_FALSE(ui.modified);
   EXPECT_EQ(ui.refreshedProfiles, std::vector<int>{-1});
@@ -191,8 +209,8 @@ TEST_F(StoreTest, ReloadTakesTheKeyboardIntoTheCacheAndTheRecord) {
   keyboard.settings[kSettingsActiveProfile] = 2;
   keyboard.keyMaps[2][3 * 19 + 2] = 0x05;  // A now gives B on profile 2
   store.ReloadFromKeyboard(true);
-  EXPECT_EQ(EntryAt(state.record, 2, 0x1E).kind, kKindSingleKey);
-  EXPECT_EQ(EntryAt(state.record, 2, 0x1E).value, 0x030u);
+  EXPECT_EQ(HeldEntry(state, 2, 0x1E).kind, kKindSingleKey);
+  EXPECT_EQ(HeldEntry(state, 2, 0x1E).value, 0x030u);
   EXPECT_EQ(ReadBytes(store.CachePath()).size(), 32832u);
   EXPECT_EQ(ui.refreshedProfiles, std::vector<int>{2});
   EXPECT_TRUE(ui.modified);  // quiet: the modified flag is left alone
@@ -235,10 +253,10 @@ TEST_F(StoreTest, ReadingTheKeyboardThroughItsFaults) {
 TEST_F(StoreTest, ReloadThatCannotReadAKeyTableGivesTheDefaultRecordAndKeepsTheCache) {
   EnsureProfileFolder(folder.Path());
   WriteBytes(store.CachePath(), {1, 2});
-  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;
+  state.record.Edit([&](ProfileRecord& record) { EntryAt(record, 0, 0x1E).kind = kKindDisabled; });
   keyboard.failKeyMapRead = true;
   store.ReloadFromKeyboard(false);
-  EXPECT_TRUE(SameHeaderAreas(*state.record.header, *DefaultRecord().header));
+  EXPECT_TRUE(HeldHeaderIs(state, *DefaultRecord().header));
   EXPECT_EQ(ReadBytes(store.CachePath()), (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_KEYS_UNREADABLE"}) << "the user learns the window shows defaults";
 
@@ -255,7 +273,7 @@ TEST_F(StoreTest, ReloadThatCannotWriteTheCacheStillTakesTheKeyboard) {
   EnsureProfileFolder(folder.Path());
   std::filesystem::create_directories(std::filesystem::u8path(store.CachePath()));  // a folder in its place
   store.ReloadFromKeyboard(false);
-  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).value, 0x030u);
+  EXPECT_EQ(HeldEntry(state, 0, 0x1E).value, 0x030u);
   EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::u8path(store.CachePath())));
   EXPECT_FALSE(ui.modified);
 }
@@ -274,7 +292,7 @@ TEST_F(StoreTest, ReloadRemovesLeftoverTemporariesOfTheCache) {
 
 TEST_F(StoreTest, ApplySavesTheCacheAndUploadsTheActiveProfile) {
   state.activeProfile = 2;
-  EntryAt(state.record, 2, 0x1E) = {kKindSingleKey, 0, 0x030, 0, 0};
+  state.record.Edit([&](ProfileRecord& record) { EntryAt(record, 2, 0x1E) = {kKindSingleKey, 0, 0x030, 0, 0}; });
   // Without a cache file nothing is written there and Apply is not done: the
   // window stays modified and says why.
   const ApplyOutcome missing = store.Apply();
@@ -361,12 +379,14 @@ TEST_F(StoreTest, SwitchWithChangesDiscardsThemOnNo) {
   EnsureProfileFolder(folder.Path());
   ASSERT_TRUE(WriteProfileFile(cached, store.CachePath()));
   state.activeProfile = 0;
-  EntryAt(state.record, 0, 0x1E).kind = kKindMacroStop;  // the unsaved change
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, 0x1E).kind = kKindMacroStop;  // the unsaved change
+  });
   ui.unsaved = true;
   EXPECT_EQ(store.SwitchProfile(1), 1);
   EXPECT_EQ(ui.applies, 0);
   EXPECT_FALSE(ui.modified);
-  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled);
+  EXPECT_EQ(HeldEntry(state, 0, 0x1E).kind, kKindDisabled);
   EXPECT_EQ(state.activeProfile, 1);
 }
 
@@ -387,7 +407,7 @@ TEST_F(StoreTest, ASwitchWhileThePromptShowsSkipsThePrompt) {
   asking.store = &promptStore;
   asking.unsaved = true;
   EnsureProfileFolder(folder.Path());
-  ASSERT_TRUE(WriteProfileFile(state.record, store.CachePath()));
+  ASSERT_TRUE(store.Export(store.CachePath()));
   state.activeProfile = 0;
 
   EXPECT_EQ(promptStore.SwitchProfile(1), 1);
@@ -421,11 +441,11 @@ TEST_F(StoreTest, NoWithAnUnknownActiveProfileLeavesTheRecord) {
   EnsureProfileFolder(folder.Path());
   ASSERT_TRUE(WriteProfileFile(cached, store.CachePath()));
   state.activeProfile = -1;
-  EntryAt(state.record, 0, 0x1E).kind = kKindMacroStop;
+  state.record.Edit([&](ProfileRecord& record) { EntryAt(record, 0, 0x1E).kind = kKindMacroStop; });
   ui.unsaved = true;
   EXPECT_EQ(store.SwitchProfile(1), 1);
   EXPECT_FALSE(ui.modified);
-  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindMacroStop);
+  EXPECT_EQ(HeldEntry(state, 0, 0x1E).kind, kKindMacroStop);
   EXPECT_EQ(keyboard.settings[kSettingsActiveProfile], 1);
 }
 
@@ -438,7 +458,7 @@ TEST_F(StoreTest, ImportValidatesLoadsSavesAndUploadsEverything) {
   WriteBytes(store.CachePath(), {});
 
   EXPECT_EQ(store.Import(path), ProfileStore::kImportDone);
-  EXPECT_EQ(EntryAt(state.record, 1, 0x1E).value, uint32_t{kKeyRightCtrl});
+  EXPECT_EQ(HeldEntry(state, 1, 0x1E).value, uint32_t{kKeyRightCtrl});
   EXPECT_EQ(ReadBytes(store.CachePath()), ReadBytes(path));
   EXPECT_EQ(keyboard.keyMaps[1][3 * 19 + 2], 0x10);
   EXPECT_EQ(std::count(keyboard.log.begin(), keyboard.log.end(), "WriteKeyMap 2"), 1);
@@ -478,7 +498,9 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
   EnsureProfileFolder(folder.Path());
   const std::vector<uint8_t> cache = {1, 2, 3};
   WriteBytes(store.CachePath(), cache);
-  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;  // the user's own assignment
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, 0x1E).kind = kKindDisabled;  // the user's own assignment
+  });
   struct Case { std::string file; std::u16string why; } cases[] = {
       {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},
       {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
@@ -493,8 +515,8 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
     EXPECT_EQ(store.Import(path), ProfileStore::kImportRefused) << c.file;
     EXPECT_EQ(ui.messages, std::vector<std::string>{"MAIN_PROMPT_INPORT"}) << c.file;
     EXPECT_EQ(ui.texts, std::vector<std::u16string>{Utf16FromUtf8(path) + u" refused: " + c.why}) << c.file;
-    EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled) << c.file;
-    EXPECT_TRUE(state.record.macros.empty()) << c.file;
+    EXPECT_EQ(HeldEntry(state, 0, 0x1E).kind, kKindDisabled) << c.file;
+    EXPECT_EQ(HeldMacroCount(state), 0) << c.file;
     EXPECT_EQ(ReadBytes(store.CachePath()), cache) << c.file;
     EXPECT_TRUE(keyboard.log.empty()) << c.file;
     EXPECT_TRUE(ui.modified) << c.file;
@@ -530,7 +552,7 @@ TEST_F(StoreTest, ImportRefusesKeyCodesAndMacroIdsAbove16Bits) {
   EntryAt(file, 0, 0x30) = {kKindFunction, 0, 0x10003, 0, 0};
   ASSERT_TRUE(WriteProfileFile(file, folder.File("function.tvp")));
   EXPECT_NE(store.Import(folder.File("function.tvp")), ProfileStore::kImportRefused);
-  EXPECT_EQ(EntryAt(state.record, 0, 0x30).value, 0x10003u);
+  EXPECT_EQ(HeldEntry(state, 0, 0x30).value, 0x10003u);
 }
 
 TEST_F(StoreTest, ImportThatTheKeyboardDoesNotTakeStaysModified) {
@@ -545,7 +567,7 @@ TEST_F(StoreTest, ImportThatTheKeyboardDoesNotTakeStaysModified) {
 
   ApplyOutcome outcome;
   EXPECT_EQ(store.Import(path, &outcome), ProfileStore::kImportNotApplied);
-  EXPECT_EQ(EntryAt(state.record, 2, 0x1E).kind, kKindDisabled);  // loaded all the same
+  EXPECT_EQ(HeldEntry(state, 2, 0x1E).kind, kKindDisabled);  // loaded all the same
   EXPECT_TRUE(outcome.saved);
   EXPECT_EQ(outcome.upload.lastWrite, device::kNoAnswer);
   EXPECT_TRUE(ui.modified);
@@ -607,12 +629,16 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
 // name; the rest is written and the Apply succeeds.
 TEST_F(StoreTest, ApplyNamesTheKeysTheKeyboardDoesNotHave) {
   state.activeProfile = 0;
-  EntryAt(state.record, 0, kFirstGKeySlot) = {kKindMultimedia, 0x0301, 6, 0, 0};
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, kFirstGKeySlot) = {kKindMultimedia, 0x0301, 6, 0, 0};
+  });
   EXPECT_EQ(store.Apply().upload.result, 1);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"KEYS_NOT_ON_KEYBOARD"});
   EXPECT_EQ(ui.texts, std::vector<std::u16string>{u"G1: not here"});
 
-  EntryAt(state.record, 0, kFirstGKeySlot + 17) = {kKindSingleKey, 0x1309, kKeyMouseRight, 0, 0};
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, kFirstGKeySlot + 17) = {kKindSingleKey, 0x1309, kKeyMouseRight, 0, 0};
+  });
   ui.texts.clear();
   EXPECT_EQ(store.Apply().upload.result, 1);
   EXPECT_EQ(ui.texts, std::vector<std::u16string>{u"G1, G9 (B): none here"});
@@ -622,18 +648,20 @@ TEST_F(StoreTest, ApplyNamesTheKeysTheKeyboardDoesNotHave) {
 // next arrival keeps the window's changes for Apply to write, and says so.
 TEST_F(StoreTest, AnArrivalKeepsChangesNotYetApplied) {
   state.activeProfile = 0;
-  EntryAt(state.record, 0, 0x1E).kind = kKindDisabled;  // the pending change
+  state.record.Edit([&](ProfileRecord& record) {
+    EntryAt(record, 0, 0x1E).kind = kKindDisabled;  // the pending change
+  });
   ui.unsaved = true;
   ui.modified = true;
   store.ReloadAtArrival();
-  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDisabled);
+  EXPECT_EQ(HeldEntry(state, 0, 0x1E).kind, kKindDisabled);
   EXPECT_TRUE(ui.modified);
   EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_PENDING_KEPT"});
   EXPECT_TRUE(keyboard.log.empty()) << "nothing read over the changes";
 
   ui.unsaved = false;  // nothing pending: the keyboard is read
   store.ReloadAtArrival();
-  EXPECT_EQ(EntryAt(state.record, 0, 0x1E).kind, kKindDefault);
+  EXPECT_EQ(HeldEntry(state, 0, 0x1E).kind, kKindDefault);
   EXPECT_FALSE(ui.modified);
 }
 
@@ -657,7 +685,9 @@ TEST_F(StoreTest, SpaceMessageComesAfterTheWrites) {
     const FakeKeyboard& keyboard_;
   } orderUi(keyboard);
   ProfileStore tightStore{state, keyboard, texts, orderUi, folder.Path()};
-  state.record.macros = {NamedMacro(std::u16string(200, u'n'), 1, std::vector<MacroAction>(10))};
+  state.record.Edit([](ProfileRecord& record) {
+    record.macros = {NamedMacro(std::u16string(200, u'n'), 1, std::vector<MacroAction>(10))};
+  });
   state.mirror.macroCapacity = 128;  // 16 + 2 + 4 + 40 = 62 fits, 462 with the name does not
   EXPECT_EQ(tightStore.Upload(true).result, 1);
   ASSERT_EQ(orderUi.messages, std::vector<std::string>{"EXTRA_PROFILE_SPACE_TIGHT"});
