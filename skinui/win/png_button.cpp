@@ -18,13 +18,24 @@ constexpr wchar_t kSharedTooltipProperty[] = L"TavrelButtonTooltips";
 HWND SharedTooltipOf(HWND button) {
   HWND root = GetAncestor(button, GA_ROOT);
   if (!root) return nullptr;
+  // The last window's answer is kept: a window property is a round trip to
+  // the window server under Wine, and a window's buttons ask one after another.
+  thread_local HWND lastRoot = nullptr;
+  thread_local HWND lastTooltip = nullptr;
+  if (root == lastRoot && IsWindow(lastTooltip)) return lastTooltip;
   auto tooltip = static_cast<HWND>(GetPropW(root, kSharedTooltipProperty));
-  if (tooltip && IsWindow(tooltip)) return tooltip;
+  if (tooltip && IsWindow(tooltip)) {
+    lastRoot = root;
+    lastTooltip = tooltip;
+    return tooltip;
+  }
   tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, nullptr, nullptr);
   if (!tooltip) return nullptr;
   SendMessageW(tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(300, 0));
   SetPropW(root, kSharedTooltipProperty, tooltip);
+  lastRoot = root;
+  lastTooltip = tooltip;
   return tooltip;
 }
 
@@ -105,7 +116,7 @@ void CPngButton::SetTextRotation(int rotation, bool rotated) {
 void CPngButton::SetTooltipText(const std::wstring& text, bool activate) {
   if (text.empty() || !m_hWnd) return;
   // A refresh tells every key its text again: one it already has costs nothing.
-  if (activate && text == tooltipText_ && tooltip_ && tooltip_ == SharedTooltipOf(m_hWnd)) return;
+  if (activate && text == tooltipText_ && tooltip_ && IsWindow(tooltip_)) return;
   tooltipText_ = text;
   if (!EnsureTool()) return;
   TTTOOLINFOW tool;
@@ -115,6 +126,9 @@ void CPngButton::SetTooltipText(const std::wstring& text, bool activate) {
 }
 
 bool CPngButton::EnsureTool() {
+  // The shared control is found through a window property, a round trip to
+  // the window server under Wine: once per button, not once per text.
+  if (tooltip_ && IsWindow(tooltip_)) return true;
   HWND shared = SharedTooltipOf(m_hWnd);
   if (!shared) return false;
   if (shared != tooltip_) {
