@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "assign/key_summary.h"
+#include "mainwnd/key_summary.h"
 #include "mainwnd/win/lighting_panel.h"
 #include "mainwnd/win/window_jobs.h"
 #include "model/program_state.h"
@@ -49,7 +49,7 @@ constexpr ButtonSkin kButtonSkins[] = {
     {IDC_RIGHT_ARROW, nullptr, nullptr},
 };
 
-void ShowSummary(CPngButton& button, const assign::KeySummary& summary, bool withLook) {
+void ShowSummary(CPngButton& button, const mainwnd::KeySummary& summary, bool withLook) {
   if (withLook) button.SetSelected(summary.selected, true);
   button.SetTooltipText(ToWide(summary.tooltip), true);
 }
@@ -289,19 +289,19 @@ void CKeyboardView::RepaintKeyButtons() {
 }
 
 void CKeyboardView::ShowGKeySummaries(bool withLook) {
-  std::array<assign::KeySummary, assign::kGKeysPerBank> summaries;
+  std::array<mainwnd::KeySummary, mainwnd::kGKeysPerBank> summaries;
   {
     std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    summaries = assign::SummariseGKeys(texts_, state_.record, state_.activeProfile.load(), state_.mirror.BankB());
+    summaries = mainwnd::SummariseGKeys(texts_, state_.record, state_.activeProfile.load(), state_.mirror.BankB());
   }
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) ShowSummary(gKeyButtons_[i], summaries[i], withLook);
 }
 
 void CKeyboardView::ShowKeySummaries(bool withLook) {
-  std::array<assign::KeySummary, mainwnd::kKeyButtonCount> summaries;
+  std::array<mainwnd::KeySummary, mainwnd::kKeyButtonCount> summaries;
   {
     std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-    summaries = assign::SummariseKeys(texts_, state_.record, state_.activeProfile.load());
+    summaries = mainwnd::SummariseKeys(texts_, state_.record, state_.activeProfile.load());
   }
   for (size_t i = 0; i < keyButtons_.size(); ++i) ShowSummary(keyButtons_[i], summaries[i], withLook);
 }
@@ -317,14 +317,14 @@ void CKeyboardView::RefreshSummaries() {
 }
 
 void CKeyboardView::ClearSummary(int entryIndex) {
-  const assign::ShownButton shown = assign::ButtonShowingEntry(entryIndex, state_.mirror.BankB());
+  const mainwnd::ShownButton shown = mainwnd::ButtonShowingEntry(entryIndex, state_.mirror.BankB());
   const KeyEntry unassigned{};
-  if (shown.group == assign::ShownButton::kGKey) {
-    ShowSummary(gKeyButtons_[shown.index], assign::SummariseGKey(texts_, state_.record, shown.index, unassigned),
+  if (shown.group == mainwnd::ShownButton::kGKey) {
+    ShowSummary(gKeyButtons_[shown.index], mainwnd::SummariseGKey(texts_, state_.record, shown.index, unassigned),
                 true);
-  } else if (shown.group == assign::ShownButton::kKey) {
+  } else if (shown.group == mainwnd::ShownButton::kKey) {
     ShowSummary(keyButtons_[shown.index],
-                assign::SummariseKey(texts_, state_.record, mainwnd::kKeyButtons[shown.index].code, unassigned),
+                mainwnd::SummariseKey(texts_, state_.record, mainwnd::kKeyButtons[shown.index].code, unassigned),
                 true);
   }
 }
@@ -332,7 +332,7 @@ void CKeyboardView::ClearSummary(int entryIndex) {
 // One hold of the profile lock covers the clear and the new looks.
 void CKeyboardView::ResetActiveProfile() {
   std::lock_guard<std::recursive_mutex> lock(state_.profileLock);
-  assign::ResetShownEntries(state_.record, state_.activeProfile.load(), state_.mirror.BankB());
+  mainwnd::ResetShownEntries(state_.record, state_.activeProfile.load(), state_.mirror.BankB());
   Refresh();
 }
 
