@@ -26,6 +26,7 @@
 #include "device/keyboard_jobs.h"
 #include "mainwnd/win/window_tasks.h"
 #include "model/program_state.h"
+#include "shell/win/module_folder.h"
 
 namespace {
 
@@ -121,10 +122,7 @@ struct Figures {
 }  // namespace
 
 int main() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  folder.resize(folder.find_last_of(L"\\/") + 1);
+  const std::wstring folder = ModuleFolder();
 
   WNDCLASSW taskClass{};
   taskClass.lpfnWndProc = TaskWindow;

@@ -6,7 +6,7 @@
 #include <type_traits>
 
 #include "device/device_link.h"
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
 
 namespace tavrel::device {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
 #include "skin_fixture.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/tray_icon.h"
