@@ -18,7 +18,7 @@
 #include "sim/keyboard_memory.h"
 #include "sim/keyboard_state_file.h"
 #include "sim/sim_test_reports.h"
-#include "win_support/keyboard_tool.h"
+#include "testkit/win/keyboard_tool.h"
 
 namespace {
 

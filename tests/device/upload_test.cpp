@@ -8,7 +8,7 @@
 #include "device/keymap_conversion.h"
 #include "link_fixture.h"
 #include "model/key_codes.h"
-#include "profile/store_doubles.h"
+#include "testkit/store_doubles.h"
 #include "sim/factory_key_map.h"
 
 namespace tavrel {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "program/program_driver.h"
-#include "program/program_probes.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 #include "res/resource.h"
 #include "tavrel_version.h"
 

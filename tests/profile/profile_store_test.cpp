@@ -13,8 +13,8 @@
 #include "profile/profile_file.h"
 #include "profile/profile_list.h"
 #include "profile/profile_paths.h"
-#include "store_doubles.h"
 #include "temp_folder.h"
+#include "testkit/store_doubles.h"
 
 namespace tavrel {
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "program_driver.h"
-#include "program_probes.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 #include "res/resource.h"
 
 namespace tavrel::test {

@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "model/text_format.h"
-#include "program_driver.h"
-#include "program_probes.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 #include "res/resource.h"
 #include "shell/win/win32_text.h"
 

@@ -10,11 +10,11 @@
 
 #include <sstream>
 
-#include "program_driver.h"
-#include "program_probes.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 #include "res/resource.h"
 #include "shell/win/settings_store.h"
-#include "win_support/keyboard_tool.h"
+#include "testkit/win/keyboard_tool.h"
 
 namespace tavrel::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "program_driver.h"
-#include "program_probes.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 #include "res/resource.h"
 
 namespace tavrel::test {

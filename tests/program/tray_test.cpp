@@ -2,7 +2,7 @@
 // on Wine's stand-in tray window. The test list runs these alone.
 #include <gtest/gtest.h>
 
-#include "program_driver.h"
+#include "testkit/win/program_driver.h"
 #include "res/resource.h"
 
 namespace tavrel::test {

@@ -1,8 +1,8 @@
-#include "win_support/keyboard_tool.h"
+#include "testkit/win/keyboard_tool.h"
 
 #include <windows.h>
 
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
 
 namespace tavrel::test {
 namespace {

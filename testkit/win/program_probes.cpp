@@ -1,4 +1,4 @@
-#include "program_probes.h"
+#include "testkit/win/program_probes.h"
 
 #include <commctrl.h>
 #include <gdiplus.h>
@@ -10,7 +10,7 @@
 
 #include "model/text_format.h"
 #include "profile/profile_file.h"
-#include "program_driver.h"
+#include "testkit/win/program_driver.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
 

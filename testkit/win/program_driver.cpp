@@ -1,4 +1,4 @@
-#include "program_driver.h"
+#include "testkit/win/program_driver.h"
 
 #include <gdiplus.h>
 
@@ -8,8 +8,9 @@
 #include <functional>
 #include <sstream>
 
-#include "program_probes.h"
-#include "win_support/keyboard_tool.h"
+#include "testkit/win/program_probes.h"
+#include "shell/win/module_folder.h"
+#include "testkit/win/keyboard_tool.h"
 
 namespace tavrel::test {
 namespace {
@@ -99,12 +100,7 @@ Copy::~Copy() {
   if (process.hThread) CloseHandle(process.hThread);
 }
 
-std::wstring ProgramDriver::BinFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
+std::wstring ProgramDriver::BinFolder() { return ModuleFolder(); }
 
 ProgramDriver::ProgramDriver(bool keyboardPresent) {
   static int counter = 0;
