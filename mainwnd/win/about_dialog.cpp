@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "res/resource.h"
 #include "model/text_format.h"
+#include "res/resource.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/module_folder.h"
 #include "shell/win/win32_text.h"
