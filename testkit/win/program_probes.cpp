@@ -10,9 +10,9 @@
 
 #include "model/text_format.h"
 #include "profile/profile_file.h"
-#include "testkit/win/program_driver.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
+#include "testkit/win/program_driver.h"
 
 namespace tavrel::test {
 

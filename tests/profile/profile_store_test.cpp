@@ -7,8 +7,8 @@
 
 #include "device/upload.h"
 #include "macro/macro_area.h"
-#include "model/key_codes.h"
 #include "model/file_io.h"
+#include "model/key_codes.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_list.h"
