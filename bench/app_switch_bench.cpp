@@ -21,11 +21,12 @@
 #include "autoprofile/win/app_profile_switcher.h"
 #include "corvex/simulated_service.h"
 #include "device/active_profile.h"
-#include "device/headless_window.h"
 #include "device/device_link.h"
+#include "device/headless_window.h"
 #include "device/keyboard_jobs.h"
 #include "mainwnd/win/window_tasks.h"
 #include "model/program_state.h"
+#include "shell/win/module_folder.h"
 
 namespace {
 
@@ -121,10 +122,7 @@ struct Figures {
 }  // namespace
 
 int main() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  folder.resize(folder.find_last_of(L"\\/") + 1);
+  const std::wstring folder = ModuleFolder();
 
   WNDCLASSW taskClass{};
   taskClass.lpfnWndProc = TaskWindow;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "program/program_driver.h"
+#include "testkit/win/program_driver.h"
 
 namespace tavrel::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "closing_dialog.h"
+#include "shell/win/module_folder.h"
 
 namespace {
 
@@ -19,11 +20,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // The template's sliders are a common control, as in the program.
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  wchar_t own[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, own, MAX_PATH);
-  std::wstring program(own);
-  program.erase(program.find_last_of(L'\\') + 1);
-  program += L"Tavrel.exe";
+  const std::wstring program = tavrel::ModuleFolder() + L"Tavrel.exe";
   HMODULE resources = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!resources) return 2;
   HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(kMainTemplate), MAKEINTRESOURCEW(5));  // RT_DIALOG

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "assign/key_summary.h"
+#include "mainwnd/key_summary.h"
 #include "model/key_codes.h"
 #include "model/text_format.h"
 
@@ -17,8 +17,8 @@ std::string KeyTableListing(const KeyMap& table, const KeyMap& defaultMap, const
     const uint8_t* held = &table[3 * position];
     char head[32];
     std::snprintf(head, sizeof head, "%3d  %02x %02x %02x  ", position, held[0], held[1], held[2]);
-    const assign::KeySummary summary =
-        assign::SummariseKey(texts, record, code, EntryAt(record, profile, SlotOfCode(code)));
+    const mainwnd::KeySummary summary =
+        mainwnd::SummariseKey(texts, record, code, EntryAt(record, profile, SlotOfCode(code)));
     listing += head + Utf8FromUtf16(summary.tooltip) + "\n";
   }
   return listing;

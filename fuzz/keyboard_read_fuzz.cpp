@@ -9,7 +9,7 @@
 
 #include "macro/macro_area.h"
 #include "profile/keyboard_snapshot.h"
-#include "profile/store_doubles.h"
+#include "testkit/store_doubles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tavrel;

@@ -8,6 +8,7 @@
 #include "model/program_state.h"
 #include "res/resource.h"
 #include "shell/win/app_object.h"
+#include "shell/win/bitmap_copy.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
@@ -41,12 +42,10 @@ constexpr int kLabels[] = {IDC_HEADING,     IDC_KEY_PROMPT,  IDC_MEDIA_PROMPT, I
                            IDC_MACRO_NAME_LABEL, IDC_KB_LABEL, IDC_MOUSE_LABEL, IDC_MACRO_CYCLES_LABEL,
                            IDC_MACRO_RECORD_DELAY_LABEL};
 
-HFONT MakeFont(HWND window, double points) {
-  HDC dc = GetDC(window);
-  const int height = -static_cast<int>(points * GetDeviceCaps(dc, LOGPIXELSY) / 72.0 + 0.5);
-  ReleaseDC(window, dc);
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS");
+GdiObject<HFONT> MakeFont(HWND window, double points) {
+  const int height = -static_cast<int>(points * GetDeviceCaps(WindowDc(window).Get(), LOGPIXELSY) / 72.0 + 0.5);
+  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS"));
 }
 
 }  // namespace
@@ -55,12 +54,7 @@ Tavrel_DlgComposite::Tavrel_DlgComposite(HWND parent, const std::wstring& skinFi
                                          ProgramState& state, AssignmentHost& host)
     : CBaseDialog(IDD_COMPOSITE_DIALOG, parent, skinFile, skinFolder), state_(state), host_(host), macroPage_(state) {}
 
-Tavrel_DlgComposite::~Tavrel_DlgComposite() {
-  capture_.Stop();
-  for (HFONT font : {keyFont_, listFont_, labelFont_, actionFont_}) {
-    if (font) DeleteObject(font);
-  }
-}
+Tavrel_DlgComposite::~Tavrel_DlgComposite() { capture_.Stop(); }
 
 void Tavrel_DlgComposite::Open(int keySlot, int controlId, bool macroEditMode, const RECT& keyButton) {
   editedSlot_ = keySlot;
@@ -176,14 +170,14 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
     labelFont_ = MakeFont(m_hWnd, 10.8);
     actionFont_ = MakeFont(m_hWnd, 8);
   }
-  SendMessageW(GetDlgItem(IDC_KEY_FIELD), WM_SETFONT, reinterpret_cast<WPARAM>(keyFont_), FALSE);
+  SendMessageW(GetDlgItem(IDC_KEY_FIELD), WM_SETFONT, reinterpret_cast<WPARAM>(keyFont_.Get()), FALSE);
   for (int id : {IDC_MEDIA_LIST, IDC_MOUSE_LIST, IDC_FUNCTION_LIST}) {
-    SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_), FALSE);
+    SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(listFont_.Get()), FALSE);
   }
-  for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+  for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
   SetItemText(IDC_KB_CHECK, L"");
   SetItemText(IDC_MOUSE_CHECK, L"");
-  macroPage_.Build(m_hWnd, SkinFile(), {PicturesOf(kMacroSet), kButtonTextColours, listFont_, actionFont_},
+  macroPage_.Build(m_hWnd, SkinFile(), {PicturesOf(kMacroSet), kButtonTextColours, listFont_.Get(), actionFont_.Get()},
                    [this] { EnableWindow(GetDlgItem(IDC_COMPOSITE_APPLY), TRUE); });
   return TRUE;
 }
@@ -532,7 +526,7 @@ void Tavrel_DlgComposite::ApplyLanguage() {
   osk_.SetTooltipText(LoadText("COMPOSITE_PROMPT_OSK"), true);
   for (CPngButton* button : {&ok_, &cancel_, &pageKey_, &pageMacro_, &pageMedia_, &pageFunction_}) button->Invalidate();
   macroPage_.ApplyLanguage();
-  for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), TRUE);
+  for (int id : kLabels) SendMessageW(GetDlgItem(id), WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), TRUE);
 }
 
 bool Tavrel_DlgComposite::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -561,12 +555,8 @@ bool Tavrel_DlgComposite::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, 
         RECT area{};
         GetWindowRect(control, &area);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&area), 2);
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, BackgroundPicture());
-        BitBlt(dc, 0, 0, area.right - area.left, area.bottom - area.top, source, area.left, area.top, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
+        CopyBitmap(reinterpret_cast<HDC>(wParam), BackgroundPicture(), POINT{area.left, area.top},
+                   SIZE{area.right - area.left, area.bottom - area.top});
       }
       SetTextColor(reinterpret_cast<HDC>(wParam), kLabelColour);
       SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);

@@ -13,6 +13,7 @@
 #include "assign/win/key_capture.h"
 #include "macro/win/macro_page.h"
 #include "shell/win/skin_picture.h"
+#include "shell/win/win32_handles.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/png_button.h"
 
@@ -117,10 +118,10 @@ class Tavrel_DlgComposite : public CBaseDialog {
   bool picturesLoaded_ = false;
   std::future<std::array<PictureSurface, 17>> prefetchedSurfaces_;
   HWND sizeFrom_ = nullptr;
-  HFONT keyFont_ = nullptr;
-  HFONT listFont_ = nullptr;
-  HFONT labelFont_ = nullptr;
-  HFONT actionFont_ = nullptr;
+  GdiObject<HFONT> keyFont_;
+  GdiObject<HFONT> listFont_;
+  GdiObject<HFONT> labelFont_;
+  GdiObject<HFONT> actionFont_;
 
   CPngButton ok_, cancel_, pageKey_, pageMacro_, pageMedia_, pageFunction_, clear_, osk_, pagePicture_,
       titlePicture_;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "autoprofile/app_rules.h"
+#include "shell/win/win32_handles.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
@@ -15,12 +16,11 @@ DWORD ProcessOfWindow(HWND window) {
 }
 
 std::u16string ProgramOfWindow(HWND window) {
-  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ProcessOfWindow(window));
+  const KernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, ProcessOfWindow(window)));
   if (!process) return {};
   wchar_t path[MAX_PATH * 2] = L"";
   DWORD size = static_cast<DWORD>(std::size(path));
-  const bool read = QueryFullProcessImageNameW(process, 0, path, &size) != FALSE;
-  CloseHandle(process);
+  const bool read = QueryFullProcessImageNameW(process.Get(), 0, path, &size) != FALSE;
   return read ? autoprofile::ProgramFileName(ToU16(std::wstring(path, size))) : std::u16string();
 }
 

@@ -6,21 +6,19 @@
 #include <type_traits>
 
 #include "device/device_link.h"
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
+#include "shell/win/win32_handles.h"
 
 namespace tavrel::device {
 
 std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPath) {
   // An altered search path makes the library's own dependencies resolve beside it.
-  HMODULE library = LoadLibraryExW(fullPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (library == nullptr) return std::nullopt;
+  LibraryHandle library(LoadLibraryExW(fullPath.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  if (!library) return std::nullopt;
   FARPROC exports[12] = {};
   for (int i = 0; i < 12; ++i) {
-    exports[i] = GetProcAddress(library, service::kExportNames[i]);
-    if (exports[i] == nullptr) {
-      FreeLibrary(library);
-      return std::nullopt;
-    }
+    exports[i] = GetProcAddress(library.Get(), service::kExportNames[i]);
+    if (exports[i] == nullptr) return std::nullopt;
   }
   // Through a plain function pointer type: the exports' real types are ours to say.
   auto bind = [&](auto& function, const char* name) {
@@ -37,11 +35,9 @@ std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPa
   bind(api.RequestStatusWrite, "RequestStatusWrite");
   bind(api.RequestWriteOne, "RequestWriteOne");
   bind(api.DeleteRequestFromUnitId, "DeleteRequestFromUnitId");
-  if (!InitialiseService(api)) {
-    FreeLibrary(library);
-    return std::nullopt;
-  }
-  return api;  // the library stays loaded for the life of the process
+  if (!InitialiseService(api)) return std::nullopt;
+  library.Release();  // the library stays loaded for the life of the process
+  return api;
 }
 
 std::optional<service::ServiceApi> BindDeviceService() {

@@ -5,9 +5,10 @@
 
 #include "model/key_names.h"
 #include "model/text_format.h"
-#include "skinui/text_contrast.h"
 #include "shell/win/language_tables.h"
+#include "shell/win/win32_handles.h"
 #include "shell/win/win32_text.h"
+#include "skinui/text_contrast.h"
 
 namespace tavrel {
 namespace {
@@ -32,14 +33,10 @@ void DrawDirectionArrow(HDC dc, const RECT& cell, bool release, COLORREF colour)
   const POINT shape[] = {{centre - shaft, tail}, {centre + shaft, tail}, {centre + shaft, neck},
                          {centre + head, neck},  {centre, tip},          {centre - head, neck},
                          {centre - shaft, neck}};
-  HBRUSH brush = CreateSolidBrush(colour);
-  HPEN pen = CreatePen(PS_SOLID, 1, colour);
-  HGDIOBJ oldBrush = SelectObject(dc, brush), oldPen = SelectObject(dc, pen);
+  const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
+  const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
+  const Selection brushSelected(dc, brush.Get()), penSelected(dc, pen.Get());
   Polygon(dc, shape, static_cast<int>(std::size(shape)));
-  SelectObject(dc, oldBrush);
-  SelectObject(dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
 }
 
 }  // namespace
@@ -176,9 +173,7 @@ LRESULT ActionListView::DrawCell(NMLVCUSTOMDRAW& draw) const {
         RECT cell = CellRect({row, kDirectionColumn});
         cell.right -= 1;  // the grid lines stay
         cell.bottom -= 1;
-        HBRUSH fill = CreateSolidBrush(background);
-        FillRect(draw.nmcd.hdc, &cell, fill);
-        DeleteObject(fill);
+        FillRect(draw.nmcd.hdc, &cell, GdiObject<HBRUSH>(CreateSolidBrush(background)).Get());
         DrawDirectionArrow(draw.nmcd.hdc, cell, rows_.Rows()[row].release == 1, draw.clrText);
         return CDRF_SKIPDEFAULT;
       }

@@ -4,9 +4,10 @@
 
 #include <vector>
 
-#include "res/resource.h"
 #include "model/text_format.h"
+#include "res/resource.h"
 #include "shell/win/language_tables.h"
+#include "shell/win/module_folder.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
@@ -17,15 +18,15 @@ constexpr COLORREF kLinkColour = RGB(0, 0, 238);
 // The program's version as its version resource gives it ("1.0.0"), the one
 // the file's properties show; empty when it cannot be read.
 std::wstring ProgramVersion() {
-  wchar_t path[MAX_PATH] = L"";
-  if (!GetModuleFileNameW(nullptr, path, MAX_PATH)) return L"";
+  const std::wstring path = ModulePath();
+  if (path.empty()) return L"";
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeW(path, &ignored);
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
   if (size == 0) return L"";
   std::vector<BYTE> data(size);
   VS_FIXEDFILEINFO* info = nullptr;
   UINT length = 0;
-  if (!GetFileVersionInfoW(path, 0, size, data.data()) ||
+  if (!GetFileVersionInfoW(path.c_str(), 0, size, data.data()) ||
       !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info) {
     return L"";
   }

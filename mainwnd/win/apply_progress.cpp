@@ -1,6 +1,7 @@
 #include "mainwnd/win/apply_progress.h"
 
 #include "shell/private_messages.h"
+#include "shell/win/bitmap_copy.h"
 
 namespace tavrel {
 namespace {
@@ -18,21 +19,18 @@ ApplyProgress::~ApplyProgress() {
     stop_.Signal();
     painter_.join();
   }
-  for (HBITMAP frame : frames_) {
-    if (frame) DeleteObject(frame);
-  }
 }
 
 void ApplyProgress::LoadFrames(const std::wstring& skinFolder) {
   for (size_t i = 0; i < frames_.size(); ++i) {
     const std::wstring path = skinFolder + L"jdt" + std::to_wstring(i + 1) + L".bmp";
-    frames_[i] = static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+    frames_[i].Reset(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
   }
   ShowFrame(0);
 }
 
 void ApplyProgress::ShowFrame(int frame) {
-  SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(frames_[frame]));
+  SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(frames_[frame].Get()));
 }
 
 void ApplyProgress::Begin(bool windowBlocked) {
@@ -55,17 +53,9 @@ void ApplyProgress::PaintFrames() {
   while (clock_.Wait(stop_, kFramePeriodMs) == device::WaitResult::kTimedOut) {
     const int frame = (frame_.load() + 1) % static_cast<int>(frames_.size());
     frame_ = frame;
-    HBITMAP bitmap = frames_[frame];
+    const HBITMAP bitmap = frames_[frame].Get();
     if (!bitmap) continue;
-    HDC target = GetDC(picture_);
-    HDC source = CreateCompatibleDC(target);
-    HGDIOBJ old = SelectObject(source, bitmap);
-    BITMAP size{};
-    GetObjectW(bitmap, sizeof size, &size);
-    BitBlt(target, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
-    ReleaseDC(picture_, target);
+    CopyBitmap(WindowDc(picture_).Get(), bitmap, POINT{0, 0}, BitmapSize(bitmap));
   }
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "device/clock.h"
+#include "shell/win/win32_handles.h"
 
 namespace tavrel {
 
@@ -38,7 +39,7 @@ class ApplyProgress {
   HWND window_;
   HWND picture_;
   device::Clock& clock_;
-  std::array<HBITMAP, 10> frames_{};
+  std::array<GdiObject<HBITMAP>, 10> frames_;
   std::atomic<int> frame_{0};
   std::thread painter_;
   device::AutoResetEvent stop_;

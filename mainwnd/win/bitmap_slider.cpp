@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "shell/private_messages.h"
+#include "shell/win/bitmap_copy.h"
 
 namespace tavrel {
 
@@ -37,14 +38,9 @@ void CBitmapSlider::MoveTo(int position) {
 void CBitmapSlider::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(m_hWnd, &paint);
-  if (position_ < static_cast<int>(pictures_.size()) && pictures_[position_]) {
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, pictures_[position_]);
-    BITMAP size{};
-    GetObjectW(pictures_[position_], sizeof size, &size);
-    BitBlt(dc, 0, 0, size.bmWidth, size.bmHeight, source, 0, 0, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+  if (position_ < static_cast<int>(pictures_.size())) {
+    const HBITMAP picture = pictures_[position_];
+    CopyBitmap(dc, picture, POINT{0, 0}, BitmapSize(picture));
   }
   EndPaint(m_hWnd, &paint);
 }

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "assign/key_summary.h"
+#include "mainwnd/key_summary.h"
 #include "mainwnd/win/lighting_panel.h"
 #include "mainwnd/win/window_jobs.h"
 #include "model/program_state.h"
@@ -49,7 +49,7 @@ constexpr ButtonSkin kButtonSkins[] = {
     {IDC_RIGHT_ARROW, nullptr, nullptr},
 };
 
-void ShowSummary(CPngButton& button, const assign::KeySummary& summary, bool withLook) {
+void ShowSummary(CPngButton& button, const mainwnd::KeySummary& summary, bool withLook) {
   if (withLook) button.SetSelected(summary.selected, true);
   button.SetTooltipText(ToWide(summary.tooltip), true);
 }
@@ -289,14 +289,14 @@ void CKeyboardView::RepaintKeyButtons() {
 
 void CKeyboardView::ShowGKeySummaries(bool withLook) {
   const auto summaries = state_.record.Read([&](const ProfileRecord& record) {
-    return assign::SummariseGKeys(texts_, record, state_.activeProfile.load(), state_.mirror.BankB());
+    return mainwnd::SummariseGKeys(texts_, record, state_.activeProfile.load(), state_.mirror.BankB());
   });
   for (size_t i = 0; i < gKeyButtons_.size(); ++i) ShowSummary(gKeyButtons_[i], summaries[i], withLook);
 }
 
 void CKeyboardView::ShowKeySummaries(bool withLook) {
   const auto summaries = state_.record.Read([&](const ProfileRecord& record) {
-    return assign::SummariseKeys(texts_, record, state_.activeProfile.load());
+    return mainwnd::SummariseKeys(texts_, record, state_.activeProfile.load());
   });
   for (size_t i = 0; i < keyButtons_.size(); ++i) ShowSummary(keyButtons_[i], summaries[i], withLook);
 }
@@ -312,15 +312,15 @@ void CKeyboardView::RefreshSummaries() {
 }
 
 void CKeyboardView::ClearSummary(int entryIndex) {
-  const assign::ShownButton shown = assign::ButtonShowingEntry(entryIndex, state_.mirror.BankB());
+  const mainwnd::ShownButton shown = mainwnd::ButtonShowingEntry(entryIndex, state_.mirror.BankB());
   const KeyEntry unassigned{};
-  if (shown.group == assign::ShownButton::kGKey) {
+  if (shown.group == mainwnd::ShownButton::kGKey) {
     ShowSummary(gKeyButtons_[shown.index], state_.record.Read([&](const ProfileRecord& record) {
-      return assign::SummariseGKey(texts_, record, shown.index, unassigned);
+      return mainwnd::SummariseGKey(texts_, record, shown.index, unassigned);
     }), true);
-  } else if (shown.group == assign::ShownButton::kKey) {
+  } else if (shown.group == mainwnd::ShownButton::kKey) {
     ShowSummary(keyButtons_[shown.index], state_.record.Read([&](const ProfileRecord& record) {
-      return assign::SummariseKey(texts_, record, mainwnd::kKeyButtons[shown.index].code, unassigned);
+      return mainwnd::SummariseKey(texts_, record, mainwnd::kKeyButtons[shown.index].code, unassigned);
     }), true);
   }
 }
@@ -328,7 +328,7 @@ void CKeyboardView::ClearSummary(int entryIndex) {
 // One hold of the record covers the clear and the new looks.
 void CKeyboardView::ResetActiveProfile() {
   state_.record.Edit([&](ProfileRecord& record) {
-    assign::ResetShownEntries(record, state_.activeProfile.load(), state_.mirror.BankB());
+    mainwnd::ResetShownEntries(record, state_.activeProfile.load(), state_.mirror.BankB());
     Refresh();
   });
 }

@@ -77,12 +77,10 @@ void ShowControls(const CBaseDialog& window, const int (&ids)[N], bool show) {
   for (int id : ids) ShowWindow(window.GetDlgItem(id), show ? SW_SHOWNA : SW_HIDE);
 }
 
-HFONT MakeLabelFont(HWND window) {
-  HDC dc = GetDC(window);
-  const int height = -MulDiv(kLabelPoints, GetDeviceCaps(dc, LOGPIXELSY), 72);
-  ReleaseDC(window, dc);
-  return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS");
+GdiObject<HFONT> MakeLabelFont(HWND window) {
+  const int height = -MulDiv(kLabelPoints, GetDeviceCaps(WindowDc(window).Get(), LOGPIXELSY), 72);
+  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS"));
 }
 
 }  // namespace
@@ -91,12 +89,7 @@ CLightingPanel::CLightingPanel(CBaseDialog& window, ProgramState& state, device:
                                CKeyboardView& view, WindowJobs& jobs)
     : window_(window), view_(view), jobs_(jobs), model_(commands, state) {}
 
-CLightingPanel::~CLightingPanel() {
-  for (auto& [name, picture] : pictures_) {
-    if (picture) DeleteObject(picture);
-  }
-  if (labelFont_) DeleteObject(labelFont_);
-}
+CLightingPanel::~CLightingPanel() = default;
 
 void CLightingPanel::Create() {
   const SkinPlacementPass placing;
@@ -107,13 +100,13 @@ void CLightingPanel::Create() {
     CSkinLabel& control = labels_[label.id];
     window_.Bind(label.id, control);
     PlaceSkinnedControl(control, skin, kButtonInfo, label.skinKey);
-    control.SetLook(window_.BackgroundPicture(), labelFont_, kLabelColour);
+    control.SetLook(window_.BackgroundPicture(), labelFont_.Get(), kLabelColour);
   }
   for (const Place& place : kPlaces) {
     PlaceSkinnedControl(window_.GetDlgItem(place.id), skin, kButtonInfo, place.skinKey);
   }
   for (HWND list : {window_.GetDlgItem(IDC_MODE_COMBO), window_.GetDlgItem(IDC_USER_MODE_COMBO)}) {
-    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_), FALSE);
+    SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(labelFont_.Get()), FALSE);
   }
 
   window_.Bind(IDC_BRIGHTNESS_SLIDER, brightness_);
@@ -145,9 +138,11 @@ void CLightingPanel::ApplyLanguage() {
 // file shows nothing.
 HBITMAP CLightingPanel::Picture(const char* name) {
   const auto found = pictures_.find(name);
-  if (found != pictures_.end()) return found->second;
+  if (found != pictures_.end()) return found->second.Get();
   const std::wstring path = skinFolder_ + WidenAscii(name);
-  return pictures_[name] = static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
+  GdiObject<HBITMAP>& picture = pictures_[name];
+  picture.Reset(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+  return picture.Get();
 }
 
 void CLightingPanel::ShowPicture(int controlId, const char* name) {

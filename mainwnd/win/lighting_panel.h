@@ -14,6 +14,7 @@
 #include "mainwnd/lighting_model.h"
 #include "mainwnd/win/bitmap_slider.h"
 #include "mainwnd/win/skin_label.h"
+#include "shell/win/win32_handles.h"
 
 namespace tavrel {
 struct ProgramState;
@@ -94,11 +95,12 @@ class CLightingPanel {
   WindowJobs& jobs_;
   mainwnd::LightingModel model_;
   std::wstring skinFolder_;
-  std::map<std::string, HBITMAP> pictures_;
+  // Owned here; the sliders and picture controls show them.
+  std::map<std::string, GdiObject<HBITMAP>> pictures_;
   CBitmapSlider brightness_;
   CBitmapSlider speed_;
   std::map<int, CSkinLabel> labels_;
-  HFONT labelFont_ = nullptr;
+  GdiObject<HFONT> labelFont_;
   bool shown_ = false;
   // The slider positions last shown or sent to the keyboard.
   int askedBrightness_ = -1;

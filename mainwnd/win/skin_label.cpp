@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "shell/win/bitmap_copy.h"
+#include "shell/win/win32_handles.h"
+
 namespace tavrel {
 
 void CSkinLabel::SetLook(HBITMAP background, HFONT font, COLORREF colour) {
@@ -19,20 +22,17 @@ void CSkinLabel::Paint() {
   if (background_) {
     POINT origin{0, 0};
     MapWindowPoints(m_hWnd, GetParent(m_hWnd), &origin, 1);
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(source, background_);
-    BitBlt(dc, 0, 0, client.right, client.bottom, source, origin.x, origin.y, SRCCOPY);
-    SelectObject(source, old);
-    DeleteDC(source);
+    CopyBitmap(dc, background_, origin, SIZE{client.right, client.bottom});
   }
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(m_hWnd)) + 1, L'\0');
   text.resize(static_cast<size_t>(GetWindowTextW(m_hWnd, text.data(), static_cast<int>(text.size()))));
-  HGDIOBJ oldFont = font_ ? SelectObject(dc, font_) : nullptr;
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, colour_);
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
-            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-  if (oldFont) SelectObject(dc, oldFont);
+  {
+    const Selection fontSelected(dc, font_);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour_);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &client,
+              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+  }
   EndPaint(m_hWnd, &paint);
 }
 

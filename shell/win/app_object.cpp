@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "shell/win/app_paths.h"
+#include "shell/win/win32_handles.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
@@ -54,42 +55,40 @@ std::wstring CApplication::GetProfileString(const wchar_t* section, const wchar_
                                             const wchar_t* defaultValue) {
   const std::wstring fallback = defaultValue ? defaultValue : L"";
   if (registryKey_.empty()) return fallback;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, KEY_READ, &key) !=
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, KEY_READ, key.Receive()) !=
       ERROR_SUCCESS) {
     return fallback;
   }
   DWORD type = 0;
   DWORD bytes = 0;
   std::wstring value = fallback;
-  if (RegQueryValueExW(key, entry, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
+  if (RegQueryValueExW(key.Get(), entry, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
       (type == REG_SZ || type == REG_EXPAND_SZ)) {
     std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
+    if (RegQueryValueExW(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
                          &bytes) == ERROR_SUCCESS) {
       value = buffer.data();
     }
   }
-  RegCloseKey(key);
   return value;
 }
 
 bool CApplication::WriteProfileString(const wchar_t* section, const wchar_t* entry,
                                       const wchar_t* value) {
   if (registryKey_.empty()) return false;
-  HKEY key = nullptr;
+  RegistryKey key;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, nullptr, 0,
-                      KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                      KEY_READ | KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
   LONG result;
   if (value) {
-    result = RegSetValueExW(key, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+    result = RegSetValueExW(key.Get(), entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                             static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t)));
   } else {
-    result = RegDeleteValueW(key, entry);
+    result = RegDeleteValueW(key.Get(), entry);
   }
-  RegCloseKey(key);
   return result == ERROR_SUCCESS;
 }
 

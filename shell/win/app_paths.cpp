@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel {

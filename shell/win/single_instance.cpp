@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include <utility>
+
 #include "shell/private_messages.h"
 #include "shell/startup_rules.h"
 
@@ -35,8 +37,8 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM context) {
 }  // namespace
 
 DWORD FindRunningCopy(const std::wstring& exeName) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return 0;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   DWORD found = 0;
@@ -45,7 +47,7 @@ DWORD FindRunningCopy(const std::wstring& exeName) {
   // on Windows, while elsewhere the first entry may be a real process. The
   // list is not in creation order everywhere, so another copy is preferred to
   // this one, which answers only when it is the only copy.
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
     if (entry.th32ProcessID == 0 || lstrcmpiW(entry.szExeFile, exeName.c_str()) != 0) continue;
     if (entry.th32ProcessID != self) {
       found = entry.th32ProcessID;
@@ -53,7 +55,6 @@ DWORD FindRunningCopy(const std::wstring& exeName) {
     }
     found = self;
   }
-  CloseHandle(snapshot);
   return found;
 }
 
@@ -65,25 +66,23 @@ HandOverResult SendToRunningCopy(DWORD processId, HandOver mode, UINT timeoutMs)
 }
 
 bool InstanceObjects::OpenExistingMutex() {
-  mutex_ = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, Wide(kInstanceMutexName));
-  return mutex_ != nullptr;
+  mutex_.Reset(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, Wide(kInstanceMutexName)));
+  return static_cast<bool>(mutex_);
 }
 
 void InstanceObjects::CreateOwnedMutex() {
-  mutex_ = CreateMutexW(nullptr, TRUE, Wide(kInstanceMutexName));
+  mutex_.Reset(CreateMutexW(nullptr, TRUE, Wide(kInstanceMutexName)));
 }
 
 void InstanceObjects::CreateNamedEvents() {
   for (int n = 1; n <= kNamedEventCount; ++n) {
-    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, Wide(NamedEventName(n)));
-    if (event) events_.push_back(event);
+    KernelHandle event(CreateEventW(nullptr, FALSE, FALSE, Wide(NamedEventName(n))));
+    if (event) events_.push_back(std::move(event));
   }
 }
 
 void InstanceObjects::Close() {
-  if (mutex_) CloseHandle(mutex_);
-  mutex_ = nullptr;
-  for (HANDLE event : events_) CloseHandle(event);
+  mutex_.Reset();
   events_.clear();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/win/win32_handles.h"
+
 namespace tavrel::startup {
 
 enum class HandOver { Open = 0, Kill = 1 };
@@ -45,8 +47,8 @@ class InstanceObjects {
   void Close();
 
  private:
-  HANDLE mutex_ = nullptr;
-  std::vector<HANDLE> events_;
+  KernelHandle mutex_;
+  std::vector<KernelHandle> events_;
 };
 
 }  // namespace tavrel::startup

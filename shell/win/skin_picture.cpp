@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "shell/win/app_paths.h"
+#include "shell/win/bitmap_copy.h"
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
@@ -35,9 +36,9 @@ PictureSurface::PictureSurface(PictureSurface&& other) noexcept { *this = std::m
 PictureSurface& PictureSurface::operator=(PictureSurface&& other) noexcept {
   if (this != &other) {
     Release();
-    std::swap(dc_, other.dc_);
     std::swap(bitmap_, other.bitmap_);
-    std::swap(oldBitmap_, other.oldBitmap_);
+    std::swap(dc_, other.dc_);
+    std::swap(bitmapSelected_, other.bitmapSelected_);
     std::swap(width_, other.width_);
     std::swap(height_, other.height_);
     std::swap(hasPicture_, other.hasPicture_);
@@ -48,14 +49,9 @@ PictureSurface& PictureSurface::operator=(PictureSurface&& other) noexcept {
 }
 
 void PictureSurface::Release() {
-  if (dc_) {
-    SelectObject(dc_, oldBitmap_);
-    DeleteDC(dc_);
-  }
-  if (bitmap_) DeleteObject(bitmap_);
-  dc_ = nullptr;
-  bitmap_ = nullptr;
-  oldBitmap_ = nullptr;
+  bitmapSelected_ = Selection();
+  dc_.Reset();
+  bitmap_.Reset();
   width_ = height_ = 0;
   hasPicture_ = false;
   pendingWindow_ = nullptr;
@@ -64,7 +60,7 @@ void PictureSurface::Release() {
 
 HDC PictureSurface::Dc() const {
   Realise();
-  return dc_;
+  return dc_.Get();
 }
 
 int PictureSurface::Width() const {
@@ -87,22 +83,21 @@ bool PictureSurface::Allocate(HWND window) const {
   GetClientRect(window, &client);
   width_ = client.right - client.left + 100;
   height_ = client.bottom - client.top + 100;
-  HDC windowDc = GetDC(window);
-  dc_ = CreateCompatibleDC(windowDc);
-  bitmap_ = CreateCompatibleBitmap(windowDc, width_, height_);
-  ReleaseDC(window, windowDc);
+  {
+    const WindowDc windowDc(window);
+    dc_.Reset(CreateCompatibleDC(windowDc.Get()));
+    bitmap_.Reset(CreateCompatibleBitmap(windowDc.Get(), width_, height_));
+  }
   if (!dc_ || !bitmap_) {
-    if (dc_) DeleteDC(dc_);
-    if (bitmap_) DeleteObject(bitmap_);
-    dc_ = nullptr;
-    bitmap_ = nullptr;
+    dc_.Reset();
+    bitmap_.Reset();
     width_ = height_ = 0;
     return false;
   }
-  oldBitmap_ = SelectObject(dc_, bitmap_);
+  bitmapSelected_ = Selection(dc_.Get(), bitmap_.Get());
   // A blank surface is white, not whatever the new bitmap happened to hold.
   RECT all{0, 0, width_, height_};
-  FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  FillRect(dc_.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   return true;
 }
 
@@ -115,7 +110,7 @@ void PictureSurface::Decode(const std::wstring& path) const {
   gp::GdipGetImageWidth(image, &width);
   gp::GdipGetImageHeight(image, &height);
   Gdiplus::GpGraphics* graphics = nullptr;
-  if (gp::GdipCreateFromHDC(dc_, &graphics) == Gdiplus::Ok) {
+  if (gp::GdipCreateFromHDC(dc_.Get(), &graphics) == Gdiplus::Ok) {
     // Drawn with the pixel size: the plain draw call would scale by the file's DPI.
     hasPicture_ = gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
                                          static_cast<INT>(height)) == Gdiplus::Ok;
@@ -148,13 +143,9 @@ PictureSurface LoadPictureSurface(const std::wstring& fullPath, HWND window) {
 
 PictureSurface SurfaceFromBitmap(HBITMAP picture, HWND window) {
   PictureSurface surface;
-  BITMAP info{};
-  if (!surface.Allocate(window) || !picture || !GetObjectW(picture, sizeof info, &info)) return surface;
-  HDC source = CreateCompatibleDC(surface.dc_);
-  HGDIOBJ old = SelectObject(source, picture);
-  surface.hasPicture_ = BitBlt(surface.dc_, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, SRCCOPY) != FALSE;
-  SelectObject(source, old);
-  DeleteDC(source);
+  const SIZE size = BitmapSize(picture);
+  if (!surface.Allocate(window) || size.cx == 0) return surface;
+  surface.hasPicture_ = CopyBitmap(surface.dc_.Get(), picture, POINT{0, 0}, size);
   return surface;
 }
 

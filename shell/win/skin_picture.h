@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "shell/win/win32_handles.h"
+
 namespace tavrel {
 
 class PictureSurface {
@@ -39,10 +41,11 @@ class PictureSurface {
   void Realise() const;
 
   // Filled on first use for a deferred surface; the object is used on its
-  // window's thread only.
-  mutable HDC dc_ = nullptr;
-  mutable HBITMAP bitmap_ = nullptr;
-  mutable HGDIOBJ oldBitmap_ = nullptr;
+  // window's thread only. The bitmap stays selected into the context while
+  // both live (declared in this order, it is put out before either goes).
+  mutable GdiObject<HBITMAP> bitmap_;
+  mutable MemoryDc dc_;
+  mutable Selection bitmapSelected_;
   mutable int width_ = 0;
   mutable int height_ = 0;
   mutable bool hasPicture_ = false;

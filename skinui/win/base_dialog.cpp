@@ -5,35 +5,40 @@
 
 #include <vector>
 
+#include "shell/win/bitmap_copy.h"
 #include "skinui/region_runs.h"
 
 namespace tavrel {
+namespace {
 
-HBITMAP LoadDialogPicture(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  const DWORD size = GetFileSize(file, nullptr);
-  HGLOBAL block = (size && size != INVALID_FILE_SIZE) ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
-  bool read = false;
-  if (block) {
-    void* data = GlobalLock(block);
-    DWORD got = 0;
-    read = data && ReadFile(file, data, size, &got, nullptr) && got == size;
-    GlobalUnlock(block);
-  }
-  CloseHandle(file);
-  if (!read) {
-    if (block) GlobalFree(block);
-    return nullptr;
-  }
+// The whole file in a movable memory block, as a stream over memory wants it;
+// empty when the file cannot be read whole.
+GlobalMemory ReadIntoMemory(const std::wstring& path, DWORD& size) {
+  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
+  size = GetFileSize(file.Get(), nullptr);
+  if (!size || size == INVALID_FILE_SIZE) return {};
+  GlobalMemory block(GlobalAlloc(GMEM_MOVEABLE, size));
+  if (!block) return {};
+  void* data = GlobalLock(block.Get());
+  DWORD got = 0;
+  const bool read = data && ReadFile(file.Get(), data, size, &got, nullptr) && got == size;
+  GlobalUnlock(block.Get());
+  return read ? std::move(block) : GlobalMemory();
+}
+
+}  // namespace
+
+GdiObject<HBITMAP> LoadDialogPicture(const std::wstring& path) {
+  DWORD size = 0;
+  GlobalMemory block = ReadIntoMemory(path, size);
+  if (!block) return {};
   IStream* stream = nullptr;
-  if (FAILED(CreateStreamOnHGlobal(block, TRUE, &stream))) {
-    GlobalFree(block);
-    return nullptr;
-  }
+  if (FAILED(CreateStreamOnHGlobal(block.Get(), TRUE, &stream))) return {};
+  block.Release();  // the stream frees it
   IPicture* picture = nullptr;
-  HBITMAP bitmap = nullptr;
+  GdiObject<HBITMAP> bitmap;
   if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
                                reinterpret_cast<void**>(&picture))) &&
       picture) {
@@ -42,8 +47,8 @@ HBITMAP LoadDialogPicture(const std::wstring& path) {
     if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP &&
         SUCCEEDED(picture->get_Handle(&handle))) {
       // The picture object owns its bitmap; keep a copy of our own.
-      bitmap = static_cast<HBITMAP>(CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)),
-                                              IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+      bitmap.Reset(static_cast<HBITMAP>(CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)),
+                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
     picture->Release();
   }
@@ -51,14 +56,11 @@ HBITMAP LoadDialogPicture(const std::wstring& path) {
   return bitmap;
 }
 
-HRGN RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF tolerance) {
-  BITMAP info{};
-  if (!picture || !GetObjectW(picture, sizeof info, &info) || info.bmWidth <= 0 ||
-      info.bmHeight <= 0) {
-    return nullptr;
-  }
-  const int width = info.bmWidth;
-  const int height = info.bmHeight;
+GdiObject<HRGN> RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF tolerance) {
+  const SIZE size = BitmapSize(picture);
+  if (size.cx <= 0 || size.cy <= 0) return {};
+  const int width = size.cx;
+  const int height = size.cy;
   BITMAPINFO format{};
   format.bmiHeader.biSize = sizeof format.bmiHeader;
   format.bmiHeader.biWidth = width;
@@ -67,12 +69,10 @@ HRGN RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF tolerance) 
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  HDC screen = GetDC(nullptr);
-  const int rows = GetDIBits(screen, picture, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  if (rows != height) return nullptr;
+  const int rows = GetDIBits(WindowDc(nullptr).Get(), picture, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
+  if (rows != height) return {};
 
-  HRGN result = CreateRectRgn(0, 0, 0, 0);
+  GdiObject<HRGN> result(CreateRectRgn(0, 0, 0, 0));
   std::vector<std::uint8_t> data;
   CollectOpaqueRuns(
       pixels.data(), width, height, width * 4, keyColour, tolerance, kRegionBatch,
@@ -88,10 +88,8 @@ HRGN RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF tolerance) 
         for (std::size_t i = 0; i < runs.size(); ++i) {
           rects[i] = RECT{runs[i].left, runs[i].top, runs[i].right, runs[i].bottom};
         }
-        if (HRGN part = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region)) {
-          CombineRgn(result, result, part, RGN_OR);
-          DeleteObject(part);
-        }
+        const GdiObject<HRGN> part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region));
+        if (part) CombineRgn(result.Get(), result.Get(), part.Get(), RGN_OR);
       });
   return result;
 }
@@ -100,13 +98,11 @@ CBaseDialog::CBaseDialog(UINT templateId, HWND parent, const std::wstring& skinF
                          const std::wstring& skinFolder)
     : CDialog(templateId, parent), skinFile_(skinFile), skinFolder_(skinFolder) {}
 
-CBaseDialog::~CBaseDialog() { ReleasePictures(); }
+CBaseDialog::~CBaseDialog() = default;
 
 void CBaseDialog::ReleasePictures() {
-  if (background_) DeleteObject(background_);
-  if (mask_) DeleteObject(mask_);
-  background_ = nullptr;
-  mask_ = nullptr;
+  background_.Reset();
+  mask_.Reset();
 }
 
 CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFile,
@@ -119,7 +115,7 @@ CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFi
     pictures.backgroundPath = skinFolder + *main;
     pictures.background = LoadDialogPicture(pictures.backgroundPath);
     pictures.mask = LoadDialogPicture(skinFolder + *mask);
-    pictures.outline = RegionFromPicture(pictures.mask, RGB(255, 255, 255), 0);
+    pictures.outline = RegionFromPicture(pictures.mask.Get(), RGB(255, 255, 255), 0);
   }
   return pictures;
 }
@@ -145,16 +141,15 @@ void CBaseDialog::TakePictures() {
   ReleasePictures();
   DialogPictures pictures = prefetched_.valid() ? prefetched_.get() : LoadPictures(skinFile_, skinFolder_);
   backgroundPath_ = pictures.backgroundPath;
-  background_ = pictures.background;
-  mask_ = pictures.mask;
+  background_ = std::move(pictures.background);
+  mask_ = std::move(pictures.mask);
   // Without its pictures the window cannot be drawn or shaped: end quietly.
   if (!background_ || !mask_) ExitProcess(0);
 
-  BITMAP info{};
-  GetObjectW(background_, sizeof info, &info);
-  backgroundSize_ = SIZE{info.bmWidth, info.bmHeight};
-  SetWindowPos(m_hWnd, HWND_TOP, 0, 0, info.bmWidth, info.bmHeight, SWP_NOMOVE | SWP_HIDEWINDOW);
-  if (pictures.outline) SetWindowRgn(m_hWnd, pictures.outline, TRUE);  // the window owns the region from here
+  backgroundSize_ = BitmapSize(background_.Get());
+  SetWindowPos(m_hWnd, HWND_TOP, 0, 0, backgroundSize_.cx, backgroundSize_.cy, SWP_NOMOVE | SWP_HIDEWINDOW);
+  // The window owns the region from here.
+  if (pictures.outline) SetWindowRgn(m_hWnd, pictures.outline.Release(), TRUE);
 }
 
 void CBaseDialog::OnOK() {
@@ -175,13 +170,7 @@ bool CBaseDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(m_hWnd, &paint);
-      if (background_) {
-        HDC source = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(source, background_);
-        BitBlt(dc, 0, 0, backgroundSize_.cx, backgroundSize_.cy, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-      }
+      CopyBitmap(dc, background_.Get(), POINT{0, 0}, backgroundSize_);
       EndPaint(m_hWnd, &paint);
       result = 0;
       return true;

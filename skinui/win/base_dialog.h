@@ -8,8 +8,9 @@
 #include <future>
 #include <string>
 
-#include "shell/win/win32_dialog.h"
 #include "shell/win/ini_file.h"
+#include "shell/win/win32_dialog.h"
+#include "shell/win/win32_handles.h"
 
 namespace tavrel {
 
@@ -31,7 +32,7 @@ class CBaseDialog : public CDialog {
 
   const std::wstring& SkinFile() const { return skinFile_; }
   const CIniFile& SkinReader() const { return skinReader_; }
-  HBITMAP BackgroundPicture() const { return background_; }
+  HBITMAP BackgroundPicture() const { return background_.Get(); }
   // The full path of the background picture's file (empty before it is read).
   const std::wstring& BackgroundPath() const { return backgroundPath_; }
 
@@ -52,9 +53,9 @@ class CBaseDialog : public CDialog {
  private:
   struct DialogPictures {
     std::wstring backgroundPath;  // empty when the skin file names none
-    HBITMAP background = nullptr;
-    HBITMAP mask = nullptr;
-    HRGN outline = nullptr;
+    GdiObject<HBITMAP> background;
+    GdiObject<HBITMAP> mask;
+    GdiObject<HRGN> outline;
   };
   // Reads the picture names from the skin file, decodes both pictures and cuts
   // the outline from the mask.
@@ -65,17 +66,17 @@ class CBaseDialog : public CDialog {
   std::future<DialogPictures> prefetched_;
   CIniFile skinReader_;
   std::wstring backgroundPath_;
-  HBITMAP background_ = nullptr;
-  HBITMAP mask_ = nullptr;
+  GdiObject<HBITMAP> background_;
+  GdiObject<HBITMAP> mask_;
   SIZE backgroundSize_{0, 0};
 };
 
 // Decodes a BMP, JPEG or GIF file with the platform's picture decoder; null
 // when the file is missing or cannot be decoded.
-HBITMAP LoadDialogPicture(const std::wstring& path);
+GdiObject<HBITMAP> LoadDialogPicture(const std::wstring& path);
 // The region of the picture's pixels that are not within `tolerance` of
 // `keyColour` (null when the picture cannot be read; an empty region when every
 // pixel is transparent).
-HRGN RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF tolerance);
+GdiObject<HRGN> RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF tolerance);
 
 }  // namespace tavrel

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "shell/win/skin_picture.h"
+#include "shell/win/win32_handles.h"
 #include "skinui/rotated_text.h"
 
 namespace tavrel {
@@ -184,13 +185,10 @@ void CPngButton::Paint(HDC dc, bool pressed) {
   const int height = client.bottom;
 
   if (frameOn_) {
-    HPEN pen = CreatePen(PS_SOLID, 2, frameColour_);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, frameColour_));
+    const Selection penSelected(dc, pen.Get());
+    const Selection brushSelected(dc, GetStockObject(NULL_BRUSH));
     Rectangle(dc, 1, 1, width - 1, height - 1);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    DeleteObject(pen);
   } else if (picture && !picture->Empty()) {
     BitBlt(dc, 0, 0, width, height, picture->Dc(), originX_ - 1, originY_ - 1, SRCCOPY);
   }
@@ -200,11 +198,11 @@ void CPngButton::Paint(HDC dc, bool pressed) {
     GetWindowTextW(m_hWnd, text, 261);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    HFONT font = CreateFontW(-(pointSize_ * GetDeviceCaps(dc, LOGPIXELSY) / 72), 0, rotation_, 0,
-                             rotated_ ? 956 : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
-                             face_.c_str());
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const GdiObject<HFONT> font(CreateFontW(-(pointSize_ * GetDeviceCaps(dc, LOGPIXELSY) / 72), 0, rotation_, 0,
+                                            rotated_ ? 956 : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
+                                            face_.c_str()));
+    const Selection fontSelected(dc, font.Get());
     RECT box = client;
     if (rotated_) {
       SIZE extent{0, 0};
@@ -214,8 +212,6 @@ void CPngButton::Paint(HDC dc, bool pressed) {
       box = RECT{moved.left, moved.top, moved.right, moved.bottom};
     }
     DrawTextW(dc, text, -1, &box, format_);
-    SelectObject(dc, oldFont);
-    DeleteObject(font);
   }
 
   if (paintCallback_) paintCallback_(look == ButtonLook::Normal);

@@ -14,11 +14,11 @@
 #include "corvex/state_file_lock.h"
 #include "device/request_id.h"
 #include "device/service_abi.h"
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
 #include "sim/keyboard_memory.h"
 #include "sim/keyboard_state_file.h"
 #include "sim/sim_test_reports.h"
-#include "win_support/keyboard_tool.h"
+#include "testkit/win/keyboard_tool.h"
 
 namespace {
 

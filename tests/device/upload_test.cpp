@@ -8,8 +8,8 @@
 #include "device/keymap_conversion.h"
 #include "link_fixture.h"
 #include "model/key_codes.h"
-#include "profile/store_doubles.h"
 #include "sim/factory_key_map.h"
+#include "testkit/store_doubles.h"
 
 namespace tavrel {
 namespace {

@@ -20,10 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "program/program_driver.h"
-#include "program/program_probes.h"
 #include "res/resource.h"
+#include "shell/win/win32_handles.h"
 #include "tavrel_version.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {
@@ -115,10 +116,8 @@ std::optional<DWORD> RegNumber(HKEY root, const wchar_t* key, const wchar_t* nam
 }
 
 bool KeyExists(HKEY root, const wchar_t* key) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExW(root, key, 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-  RegCloseKey(opened);
-  return true;
+  RegistryKey opened;
+  return RegOpenKeyExW(root, key, 0, KEY_READ, opened.Receive()) == ERROR_SUCCESS;
 }
 
 // What a shortcut starts: its program, arguments and working folder; empty
@@ -197,10 +196,11 @@ std::unique_ptr<Process> RunningCopyIn(const std::wstring& folder, DWORD timeout
   const std::wstring program = folder + L"\\Tavrel.exe";
   std::unique_ptr<Process> found;
   Poll([&] {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more && !found; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more && !found;
+         more = Process32NextW(snapshot.Get(), &entry)) {
       if (_wcsicmp(entry.szExeFile, L"Tavrel.exe") != 0) continue;
       auto copy = std::make_unique<Process>();
       copy->copy.process.dwProcessId = entry.th32ProcessID;
@@ -210,7 +210,6 @@ std::unique_ptr<Process> RunningCopyIn(const std::wstring& folder, DWORD timeout
         found = std::move(copy);
       }
     }
-    CloseHandle(snapshot);
     return found != nullptr;
   }, timeoutMs);
   return found;
@@ -273,10 +272,10 @@ class InstallerTest : public testing::Test {
       return list && description && IsWindowVisible(list);
     })) << "the components page";
     // The installer's dialog font, for measuring the description's lines.
-    HDC dc = GetDC(description);
-    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                             DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg");
-    HGDIOBJ old = SelectObject(dc, font);
+    const WindowDc dc(description);
+    const GdiObject<HFONT> font(CreateFontW(-MulDiv(8, GetDeviceCaps(dc.Get(), LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL,
+                                            FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg"));
+    const Selection fontSelected(dc.Get(), font.Get());
     std::vector<HTREEITEM> items;
     for (HTREEITEM item = TreeView_GetRoot(list); item; item = TreeView_GetNextSibling(list, item)) items.push_back(item);
     ASSERT_EQ(items.size(), 3u);
@@ -292,15 +291,12 @@ class InstallerTest : public testing::Test {
       RECT box{};
       GetClientRect(description, &box);
       RECT needed = box;
-      DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      DrawTextW(dc.Get(), text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
       EXPECT_LE(needed.bottom - needed.top, box.bottom - box.top) << "the description fits its box: " << Utf8(text);
       if (i == 1) {  // the simulated keyboard's, the longest
         EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\" + screenshot));
       }
     }
-    SelectObject(dc, old);
-    DeleteObject(font);
-    ReleaseDC(description, dc);
     EXPECT_EQ(described, 3) << "the program, the simulated keyboard and the start with Windows are described";
   }
 

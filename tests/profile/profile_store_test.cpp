@@ -7,14 +7,14 @@
 
 #include "device/upload.h"
 #include "macro/macro_area.h"
-#include "model/key_codes.h"
 #include "model/file_io.h"
+#include "model/key_codes.h"
 #include "profile/keyboard_snapshot.h"
 #include "profile/profile_file.h"
 #include "profile/profile_list.h"
 #include "profile/profile_paths.h"
-#include "store_doubles.h"
 #include "temp_folder.h"
+#include "testkit/store_doubles.h"
 
 namespace tavrel {
 namespace {

@@ -12,9 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "program_driver.h"
-#include "program_probes.h"
 #include "res/resource.h"
+#include "shell/win/win32_handles.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {
@@ -32,35 +33,34 @@ class FrontProgram {
                         L" 860";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process_)) return;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) return;
+    process_.Reset(started.hProcess);
+    thread_.Reset(started.hThread);
     Poll([&] {
-      const auto windows = ProgramDriver::WindowsOf(process_.dwProcessId, L"TavrelFrontWindow", true);
+      const auto windows = ProgramDriver::WindowsOf(started.dwProcessId, L"TavrelFrontWindow", true);
       window_ = windows.empty() ? nullptr : windows.front();
       return window_ != nullptr;
     });
   }
   ~FrontProgram() {
     if (window_) PostMessageW(window_, WM_CLOSE, 0, 0);
-    if (process_.hProcess && WaitForSingleObject(process_.hProcess, 5000) != WAIT_OBJECT_0) {
-      TerminateProcess(process_.hProcess, 1);
-    }
-    if (process_.hProcess) CloseHandle(process_.hProcess);
-    if (process_.hThread) CloseHandle(process_.hThread);
+    if (process_ && WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
   }
   HWND Window() const { return window_; }
 
  private:
-  PROCESS_INFORMATION process_{};
+  KernelHandle process_, thread_;
   HWND window_ = nullptr;
 };
 
 class AppProfilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kRulesKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, kRulesKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.Receive(), nullptr);
     wchar_t text[4096] = L"";
     DWORD size = sizeof text;
-    hadRules_ = RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
+    hadRules_ = RegQueryValueExW(key_.Get(), L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
                 ERROR_SUCCESS;
     savedRules_ = text;
   }
@@ -68,12 +68,12 @@ class AppProfilesTest : public testing::Test {
     if (hadRules_) {
       WriteRules(savedRules_);
     } else {
-      RegDeleteValueW(key_, L"Rules");
+      RegDeleteValueW(key_.Get(), L"Rules");
     }
-    RegCloseKey(key_);
+    key_.Reset();
   }
   void WriteRules(const std::wstring& text) {
-    RegSetValueExW(key_, L"Rules", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+    RegSetValueExW(key_.Get(), L"Rules", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
   int ActiveProfile() {
@@ -100,7 +100,7 @@ class AppProfilesTest : public testing::Test {
     return shown < 0 ? -1 : shown;
   }
 
-  HKEY key_ = nullptr;
+  RegistryKey key_;
   bool hadRules_ = false;
   std::wstring savedRules_;
   ProgramDriver driver_{true};
@@ -170,7 +170,7 @@ TEST_F(AppProfilesTest, SwitchingOffFromTheTrayMenuStopsFollowing) {
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
   wchar_t text[256] = L"";
   DWORD size = sizeof text;
-  RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
+  RegQueryValueExW(key_.Get(), L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
   EXPECT_NE(std::wstring(text).find(L"enabled=0"), std::wstring::npos) << "stored switched off";
   ASSERT_TRUE(ProgramDriver::SendCommand(window_, IDC_PROFILE_1));
   ASSERT_TRUE(Poll([&] { return ActiveProfile() == 0; }));
@@ -257,7 +257,7 @@ TEST_F(AppProfilesTest, RulesMadeInTheDialogAreStoredAndFollowed) {
 
   wchar_t stored[512] = L"";
   DWORD size = sizeof stored;
-  RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size);
+  RegQueryValueExW(key_.Get(), L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size);
   EXPECT_EQ(std::wstring(stored), L"TavrelAppRules 1\nenabled=1\nfallback=1\nrule=2|front_window_two.exe|\n");
   EXPECT_GE(Bring(two.Window(), 2), 0) << "the new rule";
   EXPECT_GE(Bring(one.Window(), 1), 0) << "no rule: the profile chosen for the rest";
@@ -275,7 +275,7 @@ TEST_F(AppProfilesTest, ExitWhileARuleIsOpenEndsTheProgramAndKeepsTheRules) {
   EXPECT_EQ(copy_->Wait(15000), 0) << "the program ends, its dialogs with it";
   wchar_t stored[512] = L"";
   DWORD size = sizeof stored;
-  RegQueryValueExW(key_, L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size);
+  RegQueryValueExW(key_.Get(), L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(stored), &size);
   EXPECT_EQ(std::wstring(stored), kept) << "nothing of the open dialogs is stored";
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <cstdio>
 
-#include "program_driver.h"
-#include "program_probes.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {

@@ -15,10 +15,10 @@
 #include "model/profile_record.h"
 #include "model/text_format.h"
 #include "profile/profile_file.h"
-#include "program_driver.h"
-#include "program_probes.h"
 #include "res/resource.h"
 #include "shell/win/win32_text.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {

@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "model/text_format.h"
-#include "program_driver.h"
-#include "program_probes.h"
 #include "res/resource.h"
 #include "shell/win/win32_text.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "model/text_format.h"
-#include "program_driver.h"
-#include "program_probes.h"
-#include "remote_list.h"
 #include "res/resource.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
+#include "testkit/win/remote_list.h"
 
 namespace tavrel::test {
 namespace {

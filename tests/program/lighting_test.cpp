@@ -10,11 +10,12 @@
 
 #include <sstream>
 
-#include "program_driver.h"
-#include "program_probes.h"
 #include "res/resource.h"
 #include "shell/win/settings_store.h"
-#include "win_support/keyboard_tool.h"
+#include "shell/win/win32_handles.h"
+#include "testkit/win/keyboard_tool.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {
@@ -300,14 +301,15 @@ TEST_F(LightingTest, PanelTextsFollowTheLanguage) {
   wchar_t shown[260] = L"";
   GetWindowTextW(Item(kLampLabel), shown, 260);
   EXPECT_EQ(std::wstring(shown), LightText(L"Lang0409.ini", L"Deng"));
-  HKEY key = nullptr;
-  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
+  RegistryKey key;
+  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key.Receive(),
+                  nullptr);
   DWORD stored = 0, size = sizeof stored;
   const bool hadStored =
-      RegQueryValueExW(key, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size) ==
+      RegQueryValueExW(key.Get(), L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size) ==
       ERROR_SUCCESS;
   const DWORD portuguese = 1046;
-  RegSetValueExW(key, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&portuguese), sizeof portuguese);
+  RegSetValueExW(key.Get(), L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&portuguese), sizeof portuguese);
   Restart();
   ShowPanel(true);
   ChooseEffect(254);
@@ -319,11 +321,10 @@ TEST_F(LightingTest, PanelTextsFollowTheLanguage) {
   EXPECT_NE(std::wstring(shown), LightText(L"Lang0409.ini", L"Usb"));
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(window_, ProgramDriver::BinFolder() + L"..\\screenshot-lighting-pt.png"));
   if (hadStored) {
-    RegSetValueExW(key, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof stored);
+    RegSetValueExW(key.Get(), L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored), sizeof stored);
   } else {
-    RegDeleteValueW(key, L"dwLanguageId");
+    RegDeleteValueW(key.Get(), L"dwLanguageId");
   }
-  RegCloseKey(key);
 }
 
 }  // namespace

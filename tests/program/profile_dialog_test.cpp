@@ -14,9 +14,9 @@
 
 #include "model/profile_record.h"
 #include "profile/profile_file.h"
-#include "program_driver.h"
-#include "program_probes.h"
-#include "remote_list.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
+#include "testkit/win/remote_list.h"
 
 namespace tavrel::test {
 namespace {

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <sstream>
 
-#include "program_driver.h"
-#include "program_probes.h"
 #include "res/resource.h"
+#include "shell/win/win32_handles.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {
@@ -227,12 +228,11 @@ TEST(Program, BankKeyChangesTheBankIndicator) {
   auto sample = [&] {
     RECT area;
     GetWindowRect(indicator, &area);
-    HDC screen = GetDC(nullptr);
+    const WindowDc screen(nullptr);
     std::vector<COLORREF> pixels;
     for (int y = area.top; y < area.bottom; y += 2) {
-      for (int x = area.left; x < area.right; x += 2) pixels.push_back(GetPixel(screen, x, y));
+      for (int x = area.left; x < area.right; x += 2) pixels.push_back(GetPixel(screen.Get(), x, y));
     }
-    ReleaseDC(nullptr, screen);
     return pixels;
   };
   const std::vector<COLORREF> bankA = sample();

@@ -12,9 +12,9 @@
 #include <thread>
 #include <vector>
 
-#include "program_driver.h"
-#include "program_probes.h"
 #include "res/resource.h"
+#include "testkit/win/program_driver.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {

@@ -2,8 +2,8 @@
 // on Wine's stand-in tray window. The test list runs these alone.
 #include <gtest/gtest.h>
 
-#include "program_driver.h"
 #include "res/resource.h"
+#include "testkit/win/program_driver.h"
 
 namespace tavrel::test {
 namespace {

@@ -1,5 +1,7 @@
 #include "win_test_support.h"
 
+#include "shell/win/win32_handles.h"
+
 #include <shellapi.h>
 
 namespace tavrel::test {
@@ -24,21 +26,19 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::WriteUtf16(const std::wstring& name, const std::wstring& text) const {
-  HANDLE file = CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const FileHandle file(CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   const wchar_t bom = 0xFEFF;
   DWORD written = 0;
-  WriteFile(file, &bom, sizeof bom, &written, nullptr);
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), &bom, sizeof bom, &written, nullptr);
+  WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
 }
 
 void TempFolder::WriteText(const std::wstring& name, const std::string& ascii) const {
-  HANDLE file = CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  const FileHandle file(CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
-  WriteFile(file, ascii.data(), static_cast<DWORD>(ascii.size()), &written, nullptr);
-  CloseHandle(file);
+  WriteFile(file.Get(), ascii.data(), static_cast<DWORD>(ascii.size()), &written, nullptr);
 }
 
 bool ReadRegistryString(const std::wstring& keyPath, const wchar_t* name, std::wstring& value) {
@@ -53,15 +53,13 @@ bool ReadRegistryString(const std::wstring& keyPath, const wchar_t* name, std::w
 }
 
 bool ReadRegistryDword(const std::wstring& keyPath, const wchar_t* name, DWORD& value, DWORD& type) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) {
+  RegistryKey key;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
     return false;
   }
   DWORD size = sizeof value;
-  const bool ok = RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                   &size) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return ok;
+  return RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+         ERROR_SUCCESS;
 }
 
 void DeleteRegistryTree(const std::wstring& keyPath) {

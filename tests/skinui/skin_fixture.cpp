@@ -1,5 +1,7 @@
 #include "skin_fixture.h"
 
+#include "shell/win/win32_handles.h"
+
 #include <vector>
 
 namespace tavrel::test {
@@ -29,12 +31,11 @@ void WriteBmp(const std::wstring& path, int width, int height,
   file.bfType = 0x4D42;
   file.bfOffBits = sizeof file + sizeof info;
   file.bfSize = file.bfOffBits + info.biSizeImage;
-  HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  const FileHandle out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
   DWORD written = 0;
-  WriteFile(out, &file, sizeof file, &written, nullptr);
-  WriteFile(out, &info, sizeof info, &written, nullptr);
-  WriteFile(out, pixels.data(), info.biSizeImage, &written, nullptr);
-  CloseHandle(out);
+  WriteFile(out.Get(), &file, sizeof file, &written, nullptr);
+  WriteFile(out.Get(), &info, sizeof info, &written, nullptr);
+  WriteFile(out.Get(), pixels.data(), info.biSizeImage, &written, nullptr);
 }
 
 bool PumpUntil(const std::function<bool()>& done) {

@@ -10,11 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "skinui/win/skin_geometry.h"
 #include "shell/win/skin_picture.h"
+#include "shell/win/win32_handles.h"
 #include "skin_fixture.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/png_button.h"
+#include "skinui/win/skin_geometry.h"
 
 #include <commctrl.h>
 
@@ -60,13 +61,12 @@ class SkinnedWindowTest : public testing::Test {
   // Which pixels of the window are inside its region that should not be, or
   // outside that should be inside.
   int RegionMismatches(const std::function<bool(int, int)>& inside, int width, int height) {
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    EXPECT_NE(GetWindowRgn(*dialog_, region), ERROR);
+    const GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+    EXPECT_NE(GetWindowRgn(*dialog_, region.Get()), ERROR);
     int wrong = 0;
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
-        if ((PtInRegion(region, x, y) != FALSE) != inside(x, y)) ++wrong;
-    DeleteObject(region);
+        if ((PtInRegion(region.Get(), x, y) != FALSE) != inside(x, y)) ++wrong;
     return wrong;
   }
   RECT PlaceOf(HWND control) {
@@ -125,11 +125,9 @@ TEST_F(SkinnedWindowTest, PrefetchedPicturesGiveTheSameSizeOutlineAndBackground)
   EXPECT_EQ(window.bottom - window.top, kHeight);
   EXPECT_EQ(RegionMismatches(opaque, kWidth, kHeight), 0);
   EXPECT_EQ(dialog_->BackgroundPath(), skin_.File(L"bg.bmp"));
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, dialog_->BackgroundPicture());
-  EXPECT_EQ(GetPixel(dc, 40, 50), Marked(40, 50, 200));
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  const MemoryDc dc(CreateCompatibleDC(nullptr));
+  const Selection selected(dc.Get(), dialog_->BackgroundPicture());
+  EXPECT_EQ(GetPixel(dc.Get(), 40, 50), Marked(40, 50, 200));
 }
 
 TEST_F(SkinnedWindowTest, AllWhiteMaskLeavesNothingOfTheWindow) {
@@ -137,9 +135,8 @@ TEST_F(SkinnedWindowTest, AllWhiteMaskLeavesNothingOfTheWindow) {
   test::WriteBmp(skin_.File(L"mask.bmp"), kWidth, kHeight, [](int, int) { return RGB(255, 255, 255); });
   WriteSkin("Main=bg.bmp\r\nMask=mask.bmp\r\n", "");
   Open();
-  HRGN region = CreateRectRgn(0, 0, 0, 0);
-  EXPECT_EQ(GetWindowRgn(*dialog_, region), NULLREGION);
-  DeleteObject(region);
+  const GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  EXPECT_EQ(GetWindowRgn(*dialog_, region.Get()), NULLREGION);
 }
 
 class PlacementTest : public SkinnedWindowTest {
@@ -165,21 +162,15 @@ class PlacementTest : public SkinnedWindowTest {
     RECT client;
     GetClientRect(button, &client);
     width = client.right;
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    HBRUSH fill = CreateSolidBrush(RGB(1, 2, 3));
-    FillRect(dc, &client, fill);
-    DeleteObject(fill);
-    button.Paint(dc, pressed);
+    const WindowDc screen(nullptr);
+    const MemoryDc dc(CreateCompatibleDC(screen.Get()));
+    const GdiObject<HBITMAP> bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+    const Selection selected(dc.Get(), bitmap.Get());
+    FillRect(dc.Get(), &client, GdiObject<HBRUSH>(CreateSolidBrush(RGB(1, 2, 3))).Get());
+    button.Paint(dc.Get(), pressed);
     std::vector<COLORREF> pixels;
     for (int y = 0; y < client.bottom; ++y)
-      for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc, x, y));
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+      for (int x = 0; x < client.right; ++x) pixels.push_back(GetPixel(dc.Get(), x, y));
     return pixels;
   }
   // The pixel a paint of the button puts at (x, y).
@@ -463,10 +454,10 @@ TEST(PictureSurfaceTest, SurfaceFromABitmapHoldsItsPixelsOneToOne) {
   test::WriteBmp(folder.File(L"picture.bmp"), 20, 10, [](int x, int y) { return RGB(x, y, 3); });
   HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
-  HBITMAP picture = LoadDialogPicture(folder.File(L"picture.bmp"));
-  ASSERT_NE(picture, nullptr);
-  PictureSurface surface = SurfaceFromBitmap(picture, window);
-  DeleteObject(picture);  // the surface keeps a copy
+  GdiObject<HBITMAP> picture = LoadDialogPicture(folder.File(L"picture.bmp"));
+  ASSERT_TRUE(picture);
+  PictureSurface surface = SurfaceFromBitmap(picture.Get(), window);
+  picture.Reset();  // the surface keeps a copy
   EXPECT_TRUE(surface.HasPicture());
   EXPECT_EQ(surface.Width(), 150);
   EXPECT_EQ(GetPixel(surface.Dc(), 19, 9), RGB(19, 9, 3));

@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <thread>
 
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
+#include "shell/win/win32_handles.h"
 #include "skin_fixture.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/tray_icon.h"
@@ -177,11 +178,10 @@ DWORD RunChildWithSkin(const std::wstring& skinFile) {
       CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
   SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", nullptr);
   if (!started) return 0xFFFF;
-  WaitForSingleObject(pi.hProcess, 60000);
+  const KernelHandle child(pi.hProcess), childThread(pi.hThread);
+  WaitForSingleObject(child.Get(), 60000);
   DWORD code = 0xFFFF;
-  GetExitCodeProcess(pi.hProcess, &code);
-  CloseHandle(pi.hThread);
-  CloseHandle(pi.hProcess);
+  GetExitCodeProcess(child.Get(), &code);
   return code;
 }
 

@@ -4,10 +4,10 @@
 
 #include "device/device_link.h"
 #include "device/headless_window.h"
-#include "device/win/module_folder.h"
 #include "device/win/service_library.h"
 #include "model/key_codes.h"
 #include "model/program_state.h"
+#include "shell/win/module_folder.h"
 
 namespace tavrel::device {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_driver.h"
+#include "testkit/win/program_driver.h"
 
 #include <gdiplus.h>
 
@@ -8,8 +8,10 @@
 #include <functional>
 #include <sstream>
 
-#include "program_probes.h"
-#include "win_support/keyboard_tool.h"
+#include "shell/win/module_folder.h"
+#include "shell/win/win32_handles.h"
+#include "testkit/win/keyboard_tool.h"
+#include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {
@@ -50,20 +52,16 @@ std::vector<uint32_t> Paint(int width, int height, const std::function<void(HDC)
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HBITMAP surface = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  const MemoryDc memory(CreateCompatibleDC(nullptr));
+  const GdiObject<HBITMAP> surface(CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   std::vector<uint32_t> colours;
-  if (surface) {
-    HGDIOBJ old = SelectObject(memory, surface);
-    draw(memory);
-    GdiFlush();
-    const auto* first = static_cast<const uint32_t*>(bits);
-    colours.assign(first, first + width * height);
-    for (uint32_t& colour : colours) colour &= 0xFFFFFF;  // the alpha byte is no colour
-    SelectObject(memory, old);
-    DeleteObject(surface);
-  }
-  DeleteDC(memory);
+  if (!surface) return colours;
+  const Selection selected(memory.Get(), surface.Get());
+  draw(memory.Get());
+  GdiFlush();
+  const auto* first = static_cast<const uint32_t*>(bits);
+  colours.assign(first, first + width * height);
+  for (uint32_t& colour : colours) colour &= 0xFFFFFF;  // the alpha byte is no colour
   return colours;
 }
 
@@ -99,12 +97,7 @@ Copy::~Copy() {
   if (process.hThread) CloseHandle(process.hThread);
 }
 
-std::wstring ProgramDriver::BinFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
+std::wstring ProgramDriver::BinFolder() { return ModuleFolder(); }
 
 ProgramDriver::ProgramDriver(bool keyboardPresent) {
   static int counter = 0;
@@ -230,12 +223,12 @@ bool ProgramDriver::WaitForTrayIcon(int iconId, DWORD timeoutMs) {
   // the program's icons are opaque, so the background does not show through.
   const int side = GetSystemMetrics(SM_CXSMICON);
   std::vector<uint32_t> icon;
-  if (HMODULE program = LoadLibraryExW((BinFolder() + L"Tavrel.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
-    if (auto picture = static_cast<HICON>(LoadImageW(program, MAKEINTRESOURCEW(iconId), IMAGE_ICON, side, side, 0))) {
-      icon = Paint(side, side, [&](HDC dc) { DrawIconEx(dc, 0, 0, picture, side, side, 0, nullptr, DI_NORMAL); });
-      DestroyIcon(picture);
-    }
-    FreeLibrary(program);
+  const LibraryHandle program(LoadLibraryExW((BinFolder() + L"Tavrel.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  const IconHandle picture(
+      program ? static_cast<HICON>(LoadImageW(program.Get(), MAKEINTRESOURCEW(iconId), IMAGE_ICON, side, side, 0))
+              : nullptr);
+  if (picture) {
+    icon = Paint(side, side, [&](HDC dc) { DrawIconEx(dc, 0, 0, picture.Get(), side, side, 0, nullptr, DI_NORMAL); });
   }
   if (icon.empty()) return false;
   const DWORD start = GetTickCount();
@@ -247,9 +240,7 @@ bool ProgramDriver::WaitForTrayIcon(int iconId, DWORD timeoutMs) {
       ClientToScreen(tray, &origin);
       const int corner = side + side / 2;
       const std::vector<uint32_t> shown = Paint(corner, corner, [&](HDC dc) {
-        HDC screen = GetDC(nullptr);
-        BitBlt(dc, 0, 0, corner, corner, screen, origin.x, origin.y, SRCCOPY);
-        ReleaseDC(nullptr, screen);
+        BitBlt(dc, 0, 0, corner, corner, WindowDc(nullptr).Get(), origin.x, origin.y, SRCCOPY);
       });
       if (Contains(shown, corner, corner, icon, side)) return true;
     }
@@ -356,27 +347,10 @@ bool ProgramDriver::ChooseFile(const Copy& copy, const std::wstring& path) const
 std::vector<uint32_t> ProgramDriver::ScreenPixels(const RECT& area) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return {};
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  std::vector<uint32_t> pixels(static_cast<const uint32_t*>(bits),
-                               static_cast<const uint32_t*>(bits) + static_cast<size_t>(width) * height);
-  for (uint32_t& p : pixels) p &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  const WindowDc screen(nullptr);
+  return Paint(width, height, [&](HDC memory) {
+    BitBlt(memory, 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
+  });
 }
 
 bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {
@@ -384,28 +358,27 @@ bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {
   if (!GetWindowRect(window, &area)) return false;
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  SelectObject(memory, old);
+  GdiObject<HBITMAP> bitmap;
+  {
+    const WindowDc screen(nullptr);
+    const MemoryDc memory(CreateCompatibleDC(screen.Get()));
+    bitmap.Reset(CreateCompatibleBitmap(screen.Get(), width, height));
+    const Selection selected(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
+  }
 
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
   Gdiplus::GpBitmap* picture = nullptr;
   bool saved = false;
-  if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(bitmap, nullptr, &picture) == Gdiplus::Ok) {
+  if (Gdiplus::DllExports::GdipCreateBitmapFromHBITMAP(bitmap.Get(), nullptr, &picture) == Gdiplus::Ok) {
     // The PNG encoder of GDI+.
     const CLSID png = {0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
     saved = Gdiplus::DllExports::GdipSaveImageToFile(picture, path.c_str(), &png, nullptr) == Gdiplus::Ok;
     Gdiplus::DllExports::GdipDisposeImage(picture);
   }
   Gdiplus::GdiplusShutdown(token);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
   return saved;
 }
 

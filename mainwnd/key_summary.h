@@ -10,9 +10,9 @@
 #include "model/profile_record.h"
 #include "model/text_source.h"
 
-namespace tavrel::assign {
+namespace tavrel::mainwnd {
 
-constexpr int kGKeysPerBank = static_cast<int>(mainwnd::kGKeyButtons.size());
+constexpr int kGKeysPerBank = static_cast<int>(kGKeyButtons.size());
 
 struct KeySummary {
   bool selected = false;  // the entry assigns anything (kind other than 0)
@@ -27,18 +27,18 @@ KeySummary SummariseGKey(const TextSource& texts, const ProfileRecord& record, i
                          const KeyEntry& entry);
 
 // The key view of the active profile: the nine G-keys of the current bank, and
-// the keys in the order of mainwnd::kKeyButtons. While no profile is active
+// the keys in the order of kKeyButtons. While no profile is active
 // every key shows unassigned.
 std::array<KeySummary, kGKeysPerBank> SummariseGKeys(const TextSource& texts, const ProfileRecord& record,
                                                      int activeProfile, bool bankB);
-std::array<KeySummary, mainwnd::kKeyButtonCount> SummariseKeys(const TextSource& texts,
+std::array<KeySummary, kKeyButtonCount> SummariseKeys(const TextSource& texts,
                                                                const ProfileRecord& record, int activeProfile);
 
 // The button that shows an entry of the active profile's block (index = key
 // slot): a G-key only for the current bank.
 struct ShownButton {
   enum Group { kNone, kGKey, kKey } group = kNone;
-  int index = -1;  // into mainwnd::kGKeyButtons or mainwnd::kKeyButtons
+  int index = -1;  // into kGKeyButtons or kKeyButtons
 };
 ShownButton ButtonShowingEntry(int entryIndex, bool bankB);
 
@@ -48,4 +48,4 @@ ShownButton ButtonShowingEntry(int entryIndex, bool bankB);
 // profile lock. False, with nothing changed, while no profile is active.
 bool ResetShownEntries(ProfileRecord& record, int activeProfile, bool bankB);
 
-}  // namespace tavrel::assign
+}  // namespace tavrel::mainwnd

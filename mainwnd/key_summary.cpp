@@ -1,11 +1,11 @@
-#include "assign/key_summary.h"
+#include "mainwnd/key_summary.h"
 
 #include <algorithm>
 
 #include "model/key_names.h"
 #include "model/text_format.h"
 
-namespace tavrel::assign {
+namespace tavrel::mainwnd {
 namespace {
 
 constexpr int kFunctionCount = 11;  // "FUNC_KEY_DESC1".."FUNC_KEY_DESC11"
@@ -85,16 +85,16 @@ std::array<KeySummary, kGKeysPerBank> SummariseGKeys(const TextSource& texts, co
                                                      int activeProfile, bool bankB) {
   std::array<KeySummary, kGKeysPerBank> summaries;
   for (int i = 0; i < kGKeysPerBank; ++i) {
-    summaries[i] = SummariseGKey(texts, record, i, ShownEntry(record, activeProfile, mainwnd::GKeySlot(i, bankB)));
+    summaries[i] = SummariseGKey(texts, record, i, ShownEntry(record, activeProfile, GKeySlot(i, bankB)));
   }
   return summaries;
 }
 
-std::array<KeySummary, mainwnd::kKeyButtonCount> SummariseKeys(const TextSource& texts,
+std::array<KeySummary, kKeyButtonCount> SummariseKeys(const TextSource& texts,
                                                                const ProfileRecord& record, int activeProfile) {
-  std::array<KeySummary, mainwnd::kKeyButtonCount> summaries;
+  std::array<KeySummary, kKeyButtonCount> summaries;
   for (size_t i = 0; i < summaries.size(); ++i) {
-    const KeyCode code = mainwnd::kKeyButtons[i].code;
+    const KeyCode code = kKeyButtons[i].code;
     summaries[i] = SummariseKey(texts, record, code, ShownEntry(record, activeProfile, SlotOfCode(code)));
   }
   return summaries;
@@ -102,21 +102,21 @@ std::array<KeySummary, mainwnd::kKeyButtonCount> SummariseKeys(const TextSource&
 
 ShownButton ButtonShowingEntry(int entryIndex, bool bankB) {
   for (int i = 0; i < kGKeysPerBank; ++i) {
-    if (mainwnd::GKeySlot(i, bankB) == entryIndex) return {ShownButton::kGKey, i};
+    if (GKeySlot(i, bankB) == entryIndex) return {ShownButton::kGKey, i};
   }
-  for (size_t i = 0; i < mainwnd::kKeyButtons.size(); ++i) {
-    if (SlotOfCode(mainwnd::kKeyButtons[i].code) == entryIndex) return {ShownButton::kKey, static_cast<int>(i)};
+  for (size_t i = 0; i < kKeyButtons.size(); ++i) {
+    if (SlotOfCode(kKeyButtons[i].code) == entryIndex) return {ShownButton::kKey, static_cast<int>(i)};
   }
   return {};
 }
 
 bool ResetShownEntries(ProfileRecord& record, int activeProfile, bool bankB) {
   if (!HasActiveBlock(record, activeProfile)) return false;
-  for (int i = 0; i < kGKeysPerBank; ++i) EntryAt(record, activeProfile, mainwnd::GKeySlot(i, bankB)) = KeyEntry{};
-  for (const mainwnd::KeyButton& button : mainwnd::kKeyButtons) {
+  for (int i = 0; i < kGKeysPerBank; ++i) EntryAt(record, activeProfile, GKeySlot(i, bankB)) = KeyEntry{};
+  for (const KeyButton& button : kKeyButtons) {
     EntryAt(record, activeProfile, SlotOfCode(button.code)) = KeyEntry{};
   }
   return true;
 }
 
-}  // namespace tavrel::assign
+}  // namespace tavrel::mainwnd

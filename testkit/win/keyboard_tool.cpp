@@ -1,8 +1,9 @@
-#include "win_support/keyboard_tool.h"
+#include "testkit/win/keyboard_tool.h"
 
 #include <windows.h>
 
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
+#include "shell/win/win32_handles.h"
 
 namespace tavrel::test {
 namespace {
@@ -13,29 +14,27 @@ constexpr DWORD kToolTimeoutMs = 10000;
 
 ToolRun RunKeyboardTool(const std::string& arguments) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return {~0ul, "could not make a pipe"};
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  KernelHandle readEnd, writeEnd;
+  if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, 0)) return {~0ul, "could not make a pipe"};
+  SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
+  startup.hStdOutput = writeEnd.Get();
+  startup.hStdError = writeEnd.Get();
   PROCESS_INFORMATION process{};
   // The tool's arguments are plain ASCII.
   std::wstring command = L"\"" + ModuleFolder() + L"tavrel-keyboard.exe\" " +
                          std::wstring(arguments.begin(), arguments.end());
   const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                       &startup, &process);
-  CloseHandle(writeEnd);  // the tool holds its own copy; reading ends when it exits
-  if (!started) {
-    CloseHandle(readEnd);
-    return {~0ul, "could not start the tool"};
-  }
+  writeEnd.Reset();  // the tool holds its own copy; reading ends when it exits
+  if (!started) return {~0ul, "could not start the tool"};
+  const KernelHandle toolProcess(process.hProcess), toolThread(process.hThread);
   ToolRun run{~0ul, ""};
   char chunk[4096];
   DWORD got = 0;
-  while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) run.output.append(chunk, got);
+  while (ReadFile(readEnd.Get(), chunk, sizeof chunk, &got, nullptr) && got > 0) run.output.append(chunk, got);
   if (WaitForSingleObject(process.hProcess, kToolTimeoutMs) == WAIT_OBJECT_0) {
     DWORD exitCode = 0;
     GetExitCodeProcess(process.hProcess, &exitCode);
@@ -43,9 +42,6 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
   } else {
     TerminateProcess(process.hProcess, 1);
   }
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  CloseHandle(readEnd);
   return run;
 }
 

@@ -1,4 +1,4 @@
-#include "assign/key_summary.h"
+#include "mainwnd/key_summary.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 
 #include "model/fake_texts.h"
 
-namespace tavrel::assign {
+namespace tavrel::mainwnd {
 namespace {
 
 constexpr KeyCode kKeyA = 0x01E;
 
 int ButtonIndexOf(int controlId) {
-  for (size_t i = 0; i < mainwnd::kKeyButtons.size(); ++i) {
-    if (mainwnd::kKeyButtons[i].controlId == controlId) return static_cast<int>(i);
+  for (size_t i = 0; i < kKeyButtons.size(); ++i) {
+    if (kKeyButtons[i].controlId == controlId) return static_cast<int>(i);
   }
   return -1;
 }
@@ -202,7 +202,7 @@ TEST(KeySummary, ResetClearsWhatTheKeyViewShowsOfTheActiveProfile) {
         }
       }
     }
-    EXPECT_EQ(cleared, kGKeysPerBank + mainwnd::kKeyButtonCount);
+    EXPECT_EQ(cleared, kGKeysPerBank + kKeyButtonCount);
     EXPECT_EQ(record.strings[EntryIndex(1, kKeyA)], u"notepad.exe");  // texts are not entries
   }
 }
@@ -217,4 +217,4 @@ TEST(KeySummary, ResetChangesNothingWhileNoProfileIsActive) {
 }
 
 }  // namespace
-}  // namespace tavrel::assign
+}  // namespace tavrel::mainwnd

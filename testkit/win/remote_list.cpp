@@ -1,4 +1,4 @@
-#include "remote_list.h"
+#include "testkit/win/remote_list.h"
 
 namespace tavrel::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "program_probes.h"
+#include "testkit/win/program_probes.h"
 
 #include <commctrl.h>
 #include <gdiplus.h>
@@ -10,9 +10,9 @@
 
 #include "model/text_format.h"
 #include "profile/profile_file.h"
-#include "program_driver.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
+#include "testkit/win/program_driver.h"
 
 namespace tavrel::test {
 
@@ -137,12 +137,13 @@ bool LooksSelected(HWND button) {
   RECT inParent = area;
   MapWindowPoints(nullptr, GetParent(button), reinterpret_cast<POINT*>(&inParent), 2);
   const int width = area.right - area.left, height = area.bottom - area.top;
-  HDC screen = GetDC(nullptr);
   std::vector<COLORREF> shown;
-  for (int y = 0; y < height; y += 2) {
-    for (int x = 0; x < width; x += 2) shown.push_back(GetPixel(screen, area.left + x, area.top + y));
+  {
+    const WindowDc screen(nullptr);
+    for (int y = 0; y < height; y += 2) {
+      for (int x = 0; x < width; x += 2) shown.push_back(GetPixel(screen.Get(), area.left + x, area.top + y));
+    }
   }
-  ReleaseDC(nullptr, screen);
 
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
@@ -188,28 +189,27 @@ std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name
 }
 
 StoredLanguageChoice::StoredLanguageChoice() {
-  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
+  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.Receive(), nullptr);
   DWORD size = sizeof stored_;
-  hadStored_ = RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored_), &size) ==
+  hadStored_ = RegQueryValueExW(key_.Get(), L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored_), &size) ==
                ERROR_SUCCESS;
 }
 
 StoredLanguageChoice::~StoredLanguageChoice() {
   if (hadStored_) {
-    RegSetValueExW(key_, L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored_), sizeof stored_);
+    RegSetValueExW(key_.Get(), L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&stored_), sizeof stored_);
   } else {
     Forget();
   }
-  RegCloseKey(key_);
 }
 
 DWORD StoredLanguageChoice::Get() const {
   DWORD id = 0;
   DWORD size = sizeof id;
-  RegQueryValueExW(key_, L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &size);
+  RegQueryValueExW(key_.Get(), L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&id), &size);
   return id;
 }
 
-void StoredLanguageChoice::Forget() const { RegDeleteValueW(key_, L"dwLanguageId"); }
+void StoredLanguageChoice::Forget() const { RegDeleteValueW(key_.Get(), L"dwLanguageId"); }
 
 }  // namespace tavrel::test

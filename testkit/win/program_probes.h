@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/profile_record.h"
+#include "shell/win/win32_handles.h"
 
 namespace tavrel::test {
 
@@ -69,7 +70,7 @@ class StoredLanguageChoice {
   void Forget() const;
 
  private:
-  HKEY key_ = nullptr;
+  RegistryKey key_;
   DWORD stored_ = 0;
   bool hadStored_ = false;
 };

@@ -1,4 +1,4 @@
-#include "device/win/module_folder.h"
+#include "shell/win/module_folder.h"
 
 namespace tavrel {
 
