@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "corvex/control_commands.h"
+#include "corvex/win/control_pipe_client.h"
 #include "device/win/module_folder.h"
 
 namespace tavrel::test {
@@ -47,6 +49,17 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
   CloseHandle(process.hThread);
   CloseHandle(readEnd);
   return run;
+}
+
+ToolRun AskKeyboard(const std::string& command) {
+  const std::string name = sim::ControlPipeName();
+  std::string reply;
+  if (!sim::AskKeyboard(name, command, &reply)) return {2, "no simulated keyboard answers on " + name + "\n"};
+  const size_t firstEnd = reply.find('\n');
+  if (firstEnd == std::string::npos || reply.compare(0, firstEnd, "ok") != 0) {
+    return {1, reply.empty() ? "no reply\n" : reply.substr(0, firstEnd) + "\n"};
+  }
+  return {0, reply.substr(firstEnd + 1)};
 }
 
 }  // namespace tavrel::test
