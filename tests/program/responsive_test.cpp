@@ -15,13 +15,14 @@
 #include "program_driver.h"
 #include "program_probes.h"
 #include "res/resource.h"
+#include "shell/private_messages.h"
 
 namespace tavrel::test {
 namespace {
 
 constexpr int kLightingReportRate = 15, kLightingDirection = 4;
 // Lighting panel controls that the resource header does not name.
-constexpr int kLamp = 1167, kDirectionLeft = 1149, kProgressPicture = 1177;
+constexpr int kLamp = 1167, kDirectionLeft = 1149, kProgressPicture = IDC_PROGRESS;
 
 // A test-side thread that asks the window for WM_NULL in a loop and keeps the
 // longest time it took to answer.
@@ -105,7 +106,7 @@ int KeyboardReportRate(const ProgramDriver& driver) { return KeyboardLightingByt
 std::vector<std::wstring> OpenBoxTexts(const Copy& copy) {
   std::vector<std::wstring> texts;
   for (HWND box : ProgramDriver::WindowsOf(copy.process.dwProcessId, L"#32770", true)) {
-    if (GetWindowLongPtrW(box, GWLP_USERDATA) != 0x4D41494E) texts.push_back(MessageText(box));
+    if (GetWindowLongPtrW(box, GWLP_USERDATA) != kMainWindowMarker) texts.push_back(MessageText(box));
   }
   return texts;
 }
