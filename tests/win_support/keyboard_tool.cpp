@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "corvex/control_commands.h"
 #include "corvex/win/control_pipe_client.h"
 #include "device/win/module_folder.h"
 
@@ -52,7 +51,13 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
 }
 
 ToolRun AskKeyboard(const std::string& command) {
-  const std::string name = sim::ControlPipeName();
+  // The drivers set the keyboard's name in the process's environment block,
+  // which the C library's copy (read by ControlPipeName) does not see; a
+  // started tool inherits the block, so take it from there the same way.
+  char keyboard[256] = "";
+  const DWORD length = GetEnvironmentVariableA("TAVREL_KEYBOARD_NAME", keyboard, sizeof keyboard);
+  const std::string name = std::string("\\\\.\\pipe\\tavrel-keyboard-") +
+                           (length > 0 && length < sizeof keyboard ? keyboard : "default");
   std::string reply;
   if (!sim::AskKeyboard(name, command, &reply)) return {2, "no simulated keyboard answers on " + name + "\n"};
   const size_t firstEnd = reply.find('\n');
