@@ -1,18 +1,3 @@
-if(WIN32)
-  # mingw needs GoogleTest built from source with the same toolchain.
-  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  # Wine's crash handling would hang or give random exit codes; our test mains
-  # install a filter that ends the process with a fixed code, and CTest fails on
-  # any unhandled-exception text.
-  set(TAVREL_CRASH_REGEX "wine: Unhandled|Unhandled exception")
-else()
-  find_package(GTest REQUIRED)
-  set(TAVREL_CRASH_REGEX "AddressSanitizer|runtime error:")
-endif()
-find_package(Threads REQUIRED)
-
 # The entry point of every test program, compiled once.
 add_library(tavrel_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
 target_link_libraries(tavrel_test_main PUBLIC GTest::gtest Threads::Threads)
@@ -32,6 +17,10 @@ function(tavrel_gtest name)
     ${T_PROPERTIES})
   if(T_LOCK)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${T_LOCK}")
+  endif()
+  if(TAVREL_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 UBSAN_OPTIONS=print_stacktrace=1)
   endif()
 endfunction()
 

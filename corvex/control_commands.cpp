@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iomanip>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -150,6 +151,13 @@ std::string RunControlCommand(SimulatedService& service, const std::string& line
   } else if (verb == "log" && words.size() == 1) {
     std::string printed;
     for (const std::string& logged : service.Keyboard().WireLogLines()) printed += logged + "\n";
+    return Ok(printed);
+  } else if (verb == "log" && words.size() == 3 && words[1] == "since" &&
+             Number(words[2], 10, std::numeric_limits<long>::max(), &value)) {
+    uint64_t next = 0;
+    const std::vector<std::string> lines = service.Keyboard().WireLogLinesFrom(static_cast<uint64_t>(value), &next);
+    std::string printed = "next " + std::to_string(next) + "\n";
+    for (const std::string& logged : lines) printed += logged + "\n";
     return Ok(printed);
   } else if (verb == "log" && words.size() == 2 && words[1] == "clear") {
     service.Keyboard().ClearWireLog();

@@ -2,6 +2,8 @@
 // to tavrel-keyboard.exe, carried to the library over its control pipe.
 //
 //   plug | unplug | bank | event CODE | status | log | log clear
+//   log since N  (a line "next M", then the lines logged from line N on; lines
+//                 are numbered from the first ever logged, a clear keeps counting)
 //   fault drop N | fault wrong-command [N] | fault status FE|FF [N]
 //   fault ignore-write [N]
 //   fault refuse [off] | fault unplug-after N | fault clear

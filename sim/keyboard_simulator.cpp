@@ -292,6 +292,11 @@ std::vector<std::string> KeyboardSimulator::WireLogLines() const {
   return log_.Lines();
 }
 
+std::vector<std::string> KeyboardSimulator::WireLogLinesFrom(uint64_t first, uint64_t* next) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return log_.LinesFrom(first, next);
+}
+
 void KeyboardSimulator::ClearWireLog() {
   std::lock_guard<std::mutex> hold(lock_);
   log_.Clear();

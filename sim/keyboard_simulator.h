@@ -92,6 +92,8 @@ class KeyboardSimulator {
   void SetSleep(Sleep sleep);
 
   std::vector<std::string> WireLogLines() const;
+  // What was logged from line `first` on (see WireLog::LinesFrom).
+  std::vector<std::string> WireLogLinesFrom(uint64_t first, uint64_t* next) const;
   void ClearWireLog();
 
   // The memory survives restarts in a state file, as a real keyboard keeps it.

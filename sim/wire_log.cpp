@@ -1,5 +1,7 @@
 #include "sim/wire_log.h"
 
+#include <algorithm>
+
 namespace tavrel::sim {
 
 std::string HexBytes(const uint8_t* bytes, size_t length) {
@@ -30,6 +32,14 @@ void WireLog::AddDropped(const char* collection) {
 void WireLog::Push(std::string line) {
   if (lines_.size() == kMaxLines) lines_.pop_front();
   lines_.push_back(std::move(line));
+  ++added_;
+}
+
+std::vector<std::string> WireLog::LinesFrom(uint64_t first, uint64_t* next) const {
+  *next = added_;
+  const uint64_t oldestKept = added_ - lines_.size();
+  const size_t skip = first > oldestKept ? static_cast<size_t>(std::min<uint64_t>(first - oldestKept, lines_.size())) : 0;
+  return {lines_.begin() + skip, lines_.end()};
 }
 
 }  // namespace tavrel::sim

@@ -24,11 +24,17 @@ class WireLog {
   void Add(Direction direction, const char* collection, const uint8_t* bytes, size_t length);
   void AddDropped(const char* collection);
   std::vector<std::string> Lines() const { return {lines_.begin(), lines_.end()}; }
+  // Lines are numbered from the first ever added; a clear does not restart the
+  // count, so a reader that asks for what came after the last line it saw gets
+  // only what is new. Those still kept from number `first` on; *next is the
+  // number the next line will get.
+  std::vector<std::string> LinesFrom(uint64_t first, uint64_t* next) const;
   void Clear() { lines_.clear(); }
 
  private:
   void Push(std::string line);
   std::deque<std::string> lines_;
+  uint64_t added_ = 0;
 };
 
 }  // namespace tavrel::sim

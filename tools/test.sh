@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # test.sh [native|win|fuzz [CTEST ARGS...]]
-# Without arguments (what CI runs): builds every flavour and runs every test:
-# the portable core natively, the Windows build (core tests and program tests,
-# the installer and the portable zip with their install test) under Wine on a
-# private display, then short fuzz runs of the parsers and the portable tests
-# under the sanitizers (tools/sanitize.sh).
+# Without arguments (what CI runs): builds the flavours and runs every test:
+# the portable core natively under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the Windows build (core tests and program tests, the installer and the
+# portable zip with their install test) under Wine on a private display, short
+# fuzz runs of the parsers, and the threaded code's tests under ThreadSanitizer
+# (tools/sanitize.sh).
 # With a flavour: only its build and its tests; ctest takes the rest, e.g.
-# `tools/test.sh win -R program_tests`.
+# `tools/test.sh win -R program_tests`. Benches (the label bench) run only when
+# asked for by label: `tools/test.sh win -L bench -V`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -19,15 +21,27 @@ step() {
 # A name that selects no test fails instead of passing.
 ctest_args=(--output-on-failure --no-tests=error -j"$jobs")
 
+# Benches print figures rather than pass or fail: left out unless a label is
+# asked for (sets label_args for the ctest arguments given).
+choose_labels() {
+  label_args=(-LE bench)
+  local arg
+  for arg in "$@"; do
+    case "$arg" in -L*|--label-regex*) label_args=() ;; esac
+  done
+}
+
 test_native() {
   step "$root/tools/build.sh" native
-  step ctest --test-dir "$root/build/native" "${ctest_args[@]}" "$@"
+  choose_labels "$@"
+  step ctest --test-dir "$root/build/native" "${ctest_args[@]}" "${label_args[@]}" "$@"
 }
 
 test_win() {
   step "$root/tools/build.sh" win
+  choose_labels "$@"
   step "$root/tools/wine-session.sh" "$root/build/win" \
-    ctest --test-dir "$root/build/win" "${ctest_args[@]}" "$@"
+    ctest --test-dir "$root/build/win" "${ctest_args[@]}" "${label_args[@]}" "$@"
 }
 
 # Short fuzz runs on the committed seeds (fuzz/corpus/<target>/); new inputs go
@@ -36,7 +50,7 @@ test_win() {
 fuzz_one() {
   local target=$1 scratch
   scratch=$(mktemp -d)
-  if ! "$root/build/fuzz/bin/$target" -max_total_time=10 -max_len=65536 -print_final_stats=0 \
+  if ! "$root/build/native/bin/$target" -max_total_time=10 -max_len=65536 -print_final_stats=0 \
       "$scratch" "$root/fuzz/corpus/$target" >"$scratch.log" 2>&1; then
     cat "$scratch.log"
     rm -rf "$scratch" "$scratch.log"
@@ -46,12 +60,16 @@ fuzz_one() {
   rm -rf "$scratch" "$scratch.log"
 }
 
+# Each fuzzer runs on one core: as many at a time as there are cores.
+fuzz_all() {
+  export root
+  export -f fuzz_one
+  ls "$root/fuzz/corpus" | xargs -P "$jobs" -n 1 bash -c 'fuzz_one "$1"' fuzz
+}
+
 test_fuzz() {
-  step "$root/tools/build.sh" fuzz
-  local corpus
-  for corpus in "$root"/fuzz/corpus/*/; do
-    fuzz_one "$(basename "$corpus")"
-  done
+  step "$root/tools/build.sh" native fuzzers
+  step fuzz_all
 }
 
 flavour=${1:-all}

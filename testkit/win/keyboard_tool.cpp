@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "corvex/win/control_pipe_client.h"
 #include "shell/win/module_folder.h"
 #include "shell/win/win32_handles.h"
 
@@ -43,6 +44,23 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
     TerminateProcess(process.hProcess, 1);
   }
   return run;
+}
+
+ToolRun AskKeyboard(const std::string& command) {
+  // The drivers set the keyboard's name in the process's environment block,
+  // which the C library's copy (read by ControlPipeName) does not see; a
+  // started tool inherits the block, so take it from there the same way.
+  char keyboard[256] = "";
+  const DWORD length = GetEnvironmentVariableA("TAVREL_KEYBOARD_NAME", keyboard, sizeof keyboard);
+  const std::string name = std::string("\\\\.\\pipe\\tavrel-keyboard-") +
+                           (length > 0 && length < sizeof keyboard ? keyboard : "default");
+  std::string reply;
+  if (!sim::AskKeyboard(name, command, &reply)) return {2, "no simulated keyboard answers on " + name + "\n"};
+  const size_t firstEnd = reply.find('\n');
+  if (firstEnd == std::string::npos || reply.compare(0, firstEnd, "ok") != 0) {
+    return {1, reply.empty() ? "no reply\n" : reply.substr(0, firstEnd) + "\n"};
+  }
+  return {0, reply.substr(firstEnd + 1)};
 }
 
 }  // namespace tavrel::test

@@ -8,6 +8,8 @@
 #include <functional>
 #include <sstream>
 
+#include "res/resource.h"
+#include "shell/private_messages.h"
 #include "shell/win/module_folder.h"
 #include "shell/win/win32_handles.h"
 #include "testkit/win/keyboard_tool.h"
@@ -16,19 +18,21 @@
 namespace tavrel::test {
 namespace {
 
-constexpr LONG_PTR kMainMarker = 0x4D41494E;
-constexpr int kProgressPicture = 1177;
-
 // The first of the process's windows that `wanted` accepts, polling up to timeoutMs.
 HWND PollForWindow(DWORD processId, DWORD timeoutMs, const std::function<bool(HWND)>& wanted) {
-  const DWORD start = GetTickCount();
-  do {
-    for (HWND window : ProgramDriver::WindowsOf(processId, nullptr, false)) {
-      if (wanted(window)) return window;
-    }
-    Sleep(50);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
+  HWND found = nullptr;
+  Poll(
+      [&] {
+        for (HWND window : ProgramDriver::WindowsOf(processId, nullptr, false)) {
+          if (wanted(window)) {
+            found = window;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs, 50);
+  return found;
 }
 
 // A visible window of the class other than the main window and those in `skip`.
@@ -37,7 +41,7 @@ HWND PollForVisible(DWORD processId, DWORD timeoutMs, const wchar_t* className, 
     wchar_t name[32] = L"";
     GetClassNameW(window, name, 32);
     return wcscmp(name, className) == 0 && IsWindowVisible(window) &&
-           GetWindowLongPtrW(window, GWLP_USERDATA) != kMainMarker &&
+           GetWindowLongPtrW(window, GWLP_USERDATA) != kMainWindowMarker &&
            std::find(skip.begin(), skip.end(), window) == skip.end();
   });
 }
@@ -114,7 +118,7 @@ ProgramDriver::ProgramDriver(bool keyboardPresent) {
 ProgramDriver::~ProgramDriver() {
   for (Copy* copy : copies_) {
     if (copy->Running()) {
-      if (HWND window = MainWindow(*copy, 0)) SendMessageTimeoutW(window, 19787, 0x4C4C494B, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+      if (HWND window = MainWindow(*copy, 0)) SendMessageTimeoutW(window, kMsgKill, kTagKill, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
       if (copy->Wait(5000) < 0) TerminateProcess(copy->process.hProcess, 99);
     }
     delete copy;
@@ -127,6 +131,8 @@ Copy& ProgramDriver::Start(const std::wstring& arguments, const std::wstring& fo
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   auto* copy = new Copy();
+  wireLog_.clear();
+  wireLogNext_ = 0;
   CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, bin.c_str(), &startup,
                  &copy->process);
   copies_.push_back(copy);
@@ -159,7 +165,7 @@ std::vector<HWND> ProgramDriver::WindowsOf(DWORD processId, const wchar_t* class
 
 HWND ProgramDriver::MainWindow(const Copy& copy, DWORD timeoutMs) const {
   return PollForWindow(copy.process.dwProcessId, timeoutMs,
-                       [](HWND window) { return GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker; });
+                       [](HWND window) { return GetWindowLongPtrW(window, GWLP_USERDATA) == kMainWindowMarker; });
 }
 
 HWND ProgramDriver::StartWithWindowOpen(Copy*& copy) {
@@ -203,13 +209,14 @@ HWND ProgramDriver::PopupMenuOf(const Copy& copy, DWORD timeoutMs) const {
 }
 
 HWND ProgramDriver::TrayWindow(DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  do {
-    HWND tray = FindWindowW(nullptr, L"Wine System Tray");
-    if (tray && IsWindowVisible(tray)) return tray;
-    Sleep(50);
-  } while (GetTickCount() - start < timeoutMs);
-  return nullptr;
+  HWND tray = nullptr;
+  const bool shown = Poll(
+      [&] {
+        tray = FindWindowW(nullptr, L"Wine System Tray");
+        return tray && IsWindowVisible(tray);
+      },
+      timeoutMs, 50);
+  return shown ? tray : nullptr;
 }
 
 POINT ProgramDriver::FirstTrayIcon(HWND tray) {
@@ -231,22 +238,21 @@ bool ProgramDriver::WaitForTrayIcon(int iconId, DWORD timeoutMs) {
     icon = Paint(side, side, [&](HDC dc) { DrawIconEx(dc, 0, 0, picture.Get(), side, side, 0, nullptr, DI_NORMAL); });
   }
   if (icon.empty()) return false;
-  const DWORD start = GetTickCount();
-  do {
-    if (HWND tray = TrayWindow(0)) {
-      // The first icon sits in the top left corner of the client area, within
-      // a small border; a second icon would lie beyond it.
-      POINT origin{0, 0};
-      ClientToScreen(tray, &origin);
-      const int corner = side + side / 2;
-      const std::vector<uint32_t> shown = Paint(corner, corner, [&](HDC dc) {
-        BitBlt(dc, 0, 0, corner, corner, WindowDc(nullptr).Get(), origin.x, origin.y, SRCCOPY);
-      });
-      if (Contains(shown, corner, corner, icon, side)) return true;
-    }
-    Sleep(50);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
+  return Poll(
+      [&] {
+        HWND tray = TrayWindow(0);
+        if (!tray) return false;
+        // The first icon sits in the top left corner of the client area, within
+        // a small border; a second icon would lie beyond it.
+        POINT origin{0, 0};
+        ClientToScreen(tray, &origin);
+        const int corner = side + side / 2;
+        const std::vector<uint32_t> shown = Paint(corner, corner, [&](HDC dc) {
+          BitBlt(dc, 0, 0, corner, corner, WindowDc(nullptr).Get(), origin.x, origin.y, SRCCOPY);
+        });
+        return Contains(shown, corner, corner, icon, side);
+      },
+      timeoutMs, 50);
 }
 
 void ProgramDriver::Mouse(POINT at, DWORD buttonFlags) {
@@ -272,12 +278,7 @@ void ProgramDriver::PressKey(WORD key) {
 }
 
 bool ProgramDriver::WaitVisible(HWND window, bool visible, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  do {
-    if ((IsWindowVisible(window) != FALSE) == visible) return true;
-    Sleep(50);
-  } while (GetTickCount() - start < timeoutMs);
-  return false;
+  return Poll([&] { return (IsWindowVisible(window) != FALSE) == visible; }, timeoutMs, 50);
 }
 
 bool ProgramDriver::WaitUntilHandled(HWND window, DWORD timeoutMs) {
@@ -289,7 +290,7 @@ bool ProgramDriver::WaitUntilHandled(HWND window, DWORD timeoutMs) {
   // The main window's keyboard work runs off its thread and shows the progress
   // picture until it has ended, hidden window or not; what its ending posted
   // is handled below.
-  const auto progressShown = [progress = GetDlgItem(window, kProgressPicture)] {
+  const auto progressShown = [progress = GetDlgItem(window, IDC_PROGRESS)] {
     return progress && (GetWindowLongW(progress, GWL_STYLE) & WS_VISIBLE) != 0;
   };
   if (progressShown()) {
@@ -306,27 +307,38 @@ bool ProgramDriver::SendCommand(HWND window, int id, WORD notifyCode) {
          WaitUntilHandled(window);
 }
 
-std::string ProgramDriver::Keyboard(const std::string& command) const {
-  return test::RunKeyboardTool(command).output;
+std::string ProgramDriver::Keyboard(const std::string& command) const { return AskKeyboard(command).output; }
+
+std::vector<std::string> ProgramDriver::WireLog() {
+  const ToolRun run = AskKeyboard("log since " + std::to_string(wireLogNext_));
+  if (run.exitCode != 0) return {};  // no keyboard, no log
+  std::istringstream in(run.output);
+  std::string line;
+  if (!std::getline(in, line) || line.rfind("next ", 0) != 0) return {};
+  const uint64_t next = std::stoull(line.substr(5));
+  if (next < wireLogNext_) {  // a keyboard that started afresh: all of its log is new
+    wireLog_.clear();
+    wireLogNext_ = 0;
+    return WireLog();
+  }
+  wireLogNext_ = next;
+  for (; std::getline(in, line);) {
+    if (line.rfind("->", 0) == 0 || line.rfind("<-", 0) == 0) wireLog_.push_back(line);
+  }
+  return wireLog_;
 }
 
-std::vector<std::string> ProgramDriver::WireLog() const {
-  std::istringstream in(Keyboard("log"));
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind("->", 0) == 0 || line.rfind("<-", 0) == 0) lines.push_back(line);
-  }
-  return lines;
+void ProgramDriver::ClearWireLog() {
+  Keyboard("log clear");
+  wireLog_.clear();
 }
 
 std::vector<uint8_t> ProgramDriver::KeyboardBytes(const std::string& area, size_t offset, size_t length) const {
-  std::istringstream printed(Keyboard("read " + area + " " + std::to_string(offset) + " " + std::to_string(length)));
-  std::string word;
+  const ToolRun run = AskKeyboard("read " + area + " " + std::to_string(offset) + " " + std::to_string(length));
   std::vector<uint8_t> bytes;
-  while (printed >> word) {
-    if (word != "ok") bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-  }
+  if (run.exitCode != 0) return bytes;
+  std::istringstream printed(run.output);
+  for (std::string hex; printed >> hex;) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
   return bytes;
 }
 

@@ -1,6 +1,6 @@
 // Drives the real program under Wine: starts copies of Tavrel.exe on a private
 // simulated keyboard, finds their main window by its 'MAIN' marker, talks to
-// the keyboard through tavrel-keyboard.exe and takes screenshots.
+// the keyboard over its control pipe and takes screenshots.
 #pragma once
 #include <windows.h>
 
@@ -74,12 +74,14 @@ class ProgramDriver {
   static void Mouse(POINT at, DWORD buttonFlags = 0);
   static void PressKey(WORD key);
 
-  // Runs tavrel-keyboard.exe with the command; its printed output.
+  // Gives the keyboard the command (as tavrel-keyboard.exe takes it); what the tool would print.
   std::string Keyboard(const std::string& command) const;
-  // The keyboard's wire log as lines.
-  std::vector<std::string> WireLog() const;
-  // Bytes of the keyboard's memory, read through its control tool: `area` is
-  // lighting, usersets, macros, keymaps or default-keymap.
+  // The keyboard's wire log as lines since the last clear; each call asks only
+  // for what is new since the one before.
+  std::vector<std::string> WireLog();
+  void ClearWireLog();
+  // Bytes of the keyboard's memory, read over its control pipe: `area` is
+  // lighting, usersets, macros, keymaps or default-keymap; none when it cannot be read.
   std::vector<uint8_t> KeyboardBytes(const std::string& area, size_t offset, size_t length) const;
   // Answers the file dialog a copy opened (Restore, Backup) with `path`;
   // false when none opened or it did not close.
@@ -94,6 +96,10 @@ class ProgramDriver {
  private:
   std::wstring keyboardName_;
   std::vector<Copy*> copies_;
+  // The wire log read so far, and the number of its next line; a new copy may
+  // bring a new keyboard, whose numbers start again.
+  std::vector<std::string> wireLog_;
+  uint64_t wireLogNext_ = 0;
 };
 
 }  // namespace tavrel::test

@@ -70,15 +70,6 @@ std::wstring MessageText(HWND box) {
   return text;
 }
 
-bool Poll(const std::function<bool()>& done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
 bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWORD timeoutMs) {
   size_t lastSize = 0;
   int steady = 0;
@@ -89,7 +80,8 @@ bool WaitForUpload(const std::function<std::vector<std::string>()>& wireLog, DWO
         const bool ended = std::find(commands.begin(), commands.end(), 2 /* End */) != commands.end();
         steady = log.size() == lastSize ? steady + 1 : 0;
         lastSize = log.size();
-        return ended && steady >= 10;
+        // Half a second without a new line (reads 20 ms apart): the read-back has ended too.
+        return ended && steady >= 25;
       },
       timeoutMs);
 }

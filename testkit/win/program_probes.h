@@ -1,6 +1,6 @@
 // What the program tests read off the running program and its keyboard: the
 // command reports of the wire log, language texts, message-box texts and a key
-// button's tooltip, and a poll for any condition.
+// button's tooltip.
 #pragma once
 #include <windows.h>
 
@@ -11,6 +11,7 @@
 
 #include "model/profile_record.h"
 #include "shell/win/win32_handles.h"
+#include "testkit/win/poll.h"
 
 namespace tavrel::test {
 
@@ -39,7 +40,6 @@ std::wstring MessageText(HWND box);
 // The tooltip text of a button's tool, read from inside the program's process.
 std::wstring TooltipOf(const PROCESS_INFORMATION& program, HWND button);
 
-bool Poll(const std::function<bool()>& done, DWORD timeoutMs = 15000);
 // Whether a skinned button of the main window shows its selected picture
 // (main_disable.jpg for the profile and report-rate buttons) rather than its
 // normal one, as drawn on the screen.

@@ -81,6 +81,15 @@ TEST_F(ControlCommandsTest, LogAndStatusPrintAfterTheOkLine) {
   EXPECT_EQ(Run("status"), "ok\npresent 1\nactive profile 0\nmacro capacity 8192\nbank reports 0\n");
 }
 
+TEST_F(ControlCommandsTest, LogSincePrintsOnlyWhatIsNewAndWhereToGoOn) {
+  service.Keyboard().ConsumerReport(767);
+  EXPECT_EQ(Run("log since 0"), "ok\nnext 1\n<- consumer FF 02\n");
+  EXPECT_EQ(Run("log since 1"), "ok\nnext 1\n");
+  Run("log clear");
+  service.Keyboard().ConsumerReport(767);
+  EXPECT_EQ(Run("log since 1"), "ok\nnext 2\n<- consumer FF 02\n");
+}
+
 TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
   EXPECT_EQ(Run("write lighting 84 1C ff 0"), "ok\n");
   EXPECT_EQ(service.Keyboard().Read(Area::kLighting, 84, 3), (std::vector<uint8_t>{0x1C, 0xFF, 0x00}));
@@ -105,7 +114,8 @@ TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
 TEST_F(ControlCommandsTest, MistakesAreErrorsAndChangeNothing) {
   for (const char* line : {"", "jump", "plug now", "event", "event 70000", "event 12x",
                            "fault", "fault drop -1", "fault status FD", "fault unplug-after",
-                           "latency fast", "fault refuse on", "capacity 0", "capacity 256"}) {
+                           "latency fast", "fault refuse on", "capacity 0", "capacity 256", "log since",
+                           "log since -1", "log since 2x"}) {
     EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
   }
   EXPECT_FALSE(service.Keyboard().RefusesReports());

@@ -19,10 +19,12 @@
 #include "sim/keyboard_state_file.h"
 #include "sim/sim_test_reports.h"
 #include "testkit/win/keyboard_tool.h"
+#include "testkit/win/poll.h"
 
 namespace {
 
 using tavrel::sim::CommandReport;
+using tavrel::test::Poll;
 using tavrel::test::RunKeyboardTool;
 using tavrel::test::ToolRun;
 
@@ -56,18 +58,18 @@ int Record(Event* event) {
 // Waits (at most a few seconds, so a broken library fails instead of hanging)
 // until the callback has seen an event that matches.
 bool SawEvent(const std::function<bool(const Seen&)>& matches, Seen* found = nullptr) {
-  for (int i = 0; i < 1000; ++i) {
-    {
-      std::lock_guard<std::mutex> hold(seenLock);
-      for (const Seen& item : seen)
-        if (matches(item)) {
-          if (found != nullptr) *found = item;
-          return true;
+  return Poll(
+      [&] {
+        std::lock_guard<std::mutex> hold(seenLock);
+        for (const Seen& item : seen) {
+          if (matches(item)) {
+            if (found != nullptr) *found = item;
+            return true;
+          }
         }
-    }
-    Sleep(5);
-  }
-  return false;
+        return false;
+      },
+      5000, 5);
 }
 
 // GetProcAddress gives a generic function pointer; go through void* to the real type.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "shell/private_messages.h"
 #include "shell/win/win32_handles.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
@@ -117,7 +118,7 @@ TEST_F(AppProfilesTest, TheKeyboardFollowsTheProgramInFrontAndTheUsersChoiceWins
   FrontProgram one(L"front_window_one.exe", L"One", 0), two(L"front_window_two.exe", L"Two", 240);
   ASSERT_NE(one.Window(), nullptr);
   ASSERT_NE(two.Window(), nullptr);
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   const long toOne = Bring(one.Window(), 2);
   ASSERT_GE(toOne, 0) << "the first rule's program in front: profile 3";
@@ -271,7 +272,7 @@ TEST_F(AppProfilesTest, ExitWhileARuleIsOpenEndsTheProgramAndKeepsTheRules) {
   HWND rules = driver_.ClickForDialog(*copy_, window_, ID_APP_PROFILES, IDC_RULES_LIST);
   ASSERT_NE(rules, nullptr);
   ASSERT_NE(driver_.ClickForDialog(*copy_, rules, IDC_RULES_ADD, IDC_RULE_RUNNING), nullptr);
-  PostMessageW(window_, 19787, 0x4C4C494B, 0);  // KILL, as another copy started with /Kill sends it
+  PostMessageW(window_, kMsgKill, kTagKill, 0);  // KILL, as another copy started with /Kill sends it
   EXPECT_EQ(copy_->Wait(15000), 0) << "the program ends, its dialogs with it";
   wchar_t stored[512] = L"";
   DWORD size = sizeof stored;
@@ -287,7 +288,7 @@ TEST_F(AppProfilesTest, ASwitchWaitsWhileTheProfileListIsOpen) {
   ASSERT_NE(window_, nullptr);
   HWND profiles = driver_.ClickForDialog(*copy_, window_, IDC_PROFILE_NAME, IDC_PROFILE_LIST);
   ASSERT_NE(profiles, nullptr) << "the profile list opens";
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   // The rule's program comes to the front only now, the list open.
   FrontProgram one(L"front_window_one.exe", L"One", 0);
@@ -307,7 +308,7 @@ TEST_F(AppProfilesTest, ASwitchWaitsWhileTheProfileListIsOpen) {
 // Changes not applied hold a switch back without a question; applying them
 // lets it through, after the changes went to the profile they were made in.
 TEST_F(AppProfilesTest, ASwitchWaitsForPendingChangesWithoutAsking) {
-  constexpr int kKeyA = 1058, kMediaList = 1128;
+  constexpr int kKeyA = 1058, kMediaList = IDC_MEDIA_LIST;
   WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n");
   window_ = driver_.StartWithWindowOpen(copy_);
   ASSERT_NE(window_, nullptr);

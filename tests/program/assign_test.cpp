@@ -9,6 +9,7 @@
 #include <functional>
 #include <cstdio>
 
+#include "res/resource.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
 
@@ -16,11 +17,11 @@ namespace tavrel::test {
 namespace {
 
 // Main window controls.
-constexpr int kApply = 1006, kKeyA = 1058, kKeyB = 1075, kGKey1 = 1000, kProfile2 = 1136, kMacroButton = 1007;
-constexpr int kKeyF12 = 1028, kKeyRightAlt = 1086, kReset = 1138;
+constexpr int kApply = IDC_APPLY, kKeyA = 1058, kKeyB = 1075, kGKey1 = IDC_GKEY_1, kProfile2 = IDC_PROFILE_2, kMacroButton = IDC_MACRO;
+constexpr int kKeyF12 = 1028, kKeyRightAlt = 1086, kReset = IDC_RESET;
 // Dialog controls.
-constexpr int kPageKey = 1028, kPageMacro = 1029, kPageMedia = 1030, kPageFunction = 1031, kClear = 1032;
-constexpr int kKeyField = 1127, kMouseCheck = 1186, kMouseList = 1187, kMediaList = 1128, kFunctionList = 1129;
+constexpr int kPageKey = IDC_PAGE_KEY, kPageMacro = IDC_PAGE_MACRO, kPageMedia = IDC_PAGE_MEDIA, kPageFunction = IDC_PAGE_FUNCTION, kClear = IDC_CLEAR;
+constexpr int kKeyField = IDC_KEY_FIELD, kMouseCheck = IDC_MOUSE_CHECK, kMouseList = IDC_MOUSE_LIST, kMediaList = IDC_MEDIA_LIST, kFunctionList = IDC_FUNCTION_LIST;
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
 
 LARGE_INTEGER Now() {
@@ -40,7 +41,7 @@ class AssignTest : public testing::Test {
     window_ = driver_.StartWithWindowOpen(copy_);
     ASSERT_NE(window_, nullptr);
     factoryMap_ = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
-    driver_.Keyboard("log clear");
+    driver_.ClearWireLog();
   }
 
   // Clicks a key button and waits for the dialog.
@@ -48,7 +49,7 @@ class AssignTest : public testing::Test {
   void Click(HWND dialog, int id) { ASSERT_TRUE(ProgramDriver::SendCommand(dialog, id)); }
   void Close(HWND dialog, int button) { ASSERT_TRUE(ProgramDriver::CloseDialog(dialog, button, window_)); }
   void ApplyInTheWindow() {
-    driver_.Keyboard("log clear");
+    driver_.ClearWireLog();
     PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
     ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); })) << "Apply wrote to the keyboard";
   }
@@ -88,8 +89,7 @@ TEST_F(AssignTest, OpenTimesFromTheClickToVisible) {
   auto visibleAfter = [&](const std::function<void()>& click) -> long {
     const LARGE_INTEGER start = Now();
     click();
-    HWND shown = nullptr;
-    while (!(shown = driver_.MessageBoxOf(*copy_, 0)) && Seconds(start) < 15) Sleep(1);
+    const bool shown = Poll([&] { return driver_.MessageBoxOf(*copy_, 0) != nullptr; }, 15000, 1);
     return shown ? static_cast<long>(Seconds(start) * 1000) : -1;
   };
   for (int round = 0; round < 3; ++round) {

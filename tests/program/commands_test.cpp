@@ -24,8 +24,8 @@ namespace tavrel::test {
 namespace {
 
 // Control and command ids of the main window.
-constexpr int kApply = 1006, kReset = 1138, kHelp = 1122, kLogo = 1121, kWeb1 = 1209, kWeb2 = 1210;
-constexpr int kProgressPicture = 1177, kKeyA = 1058, kKeyB = 1075, kReportRate1 = 1147, kReportRate3 = 1169;
+constexpr int kApply = IDC_APPLY, kReset = IDC_RESET, kHelp = IDC_HELP_BUTTON, kLogo = IDC_LOGO, kWeb1 = IDC_WEB_1, kWeb2 = IDC_WEB_2;
+constexpr int kProgressPicture = IDC_PROGRESS, kKeyA = 1058, kKeyB = 1075, kReportRate1 = IDC_REPORT_1, kReportRate3 = IDC_REPORT_3;
 constexpr size_t kReportRateByte = 15;  // of profile 1's lighting record
 constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777, kTrayExit = 32774;
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
@@ -41,7 +41,7 @@ class CommandsTest : public testing::Test {
     window_ = driver_.StartWithWindowOpen(copy_);
     ASSERT_NE(window_, nullptr) << "the keyboard's arrival opens the window";
     factoryMap_ = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
-    driver_.Keyboard("log clear");
+    driver_.ClearWireLog();
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     folder_ = std::wstring(temp) + L"tavrel-commands-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
@@ -118,7 +118,7 @@ TEST_F(CommandsTest, RestoreUploadsInOrderAndBackupRestoresTheSameKeyboard) {
   ASSERT_TRUE(Poll([&] { return GetFileAttributesW(backup.c_str()) != INVALID_FILE_ATTRIBUTES; }));
 
   Restore(ProfileFile(L"plain.tvp", [](ProfileRecord&) {}));
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Restore(backup);
   EXPECT_EQ(KeyTablesWritten(), tables) << "the backup brings back the same key tables";
 }
@@ -130,7 +130,7 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
     EntryAt(r, 2, 0x1E).kind = kKindDisabled;
   });
   Restore(changed);
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   // Not a profile file at all.
   const std::wstring junk = folder_ + L"junk.tvp";
@@ -232,7 +232,7 @@ TEST_F(CommandsTest, BackupAndRestoreOpenInDocumentsThenInTheLastFolderUsed) {
   forgetSystemMemory();
   window_ = driver_.StartWithWindowOpen(copy_);
   ASSERT_NE(window_, nullptr);
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Restore(L"changed.tvp");
   const std::vector<uint8_t> tables = KeyTablesWritten();
   EXPECT_NE(std::vector<uint8_t>(tables.begin(), tables.begin() + 512), factoryMap_)
@@ -252,7 +252,7 @@ TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
   EXPECT_TRUE(ApplyEnabled()) << "the changes are still to be applied";
 
   driver_.Keyboard("fault clear");
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Command(IDOK);
   EXPECT_TRUE(ProgramDriver::WaitVisible(window_, false)) << "OK hides the window";
   EXPECT_TRUE(WaitForKeyboard()) << "OK applied first";
@@ -289,7 +289,7 @@ TEST_F(CommandsTest, AnApplyCutShortByAnUnplugSurvivesTheArrival) {
   ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED));
   EXPECT_EQ(driver_.DismissMessages(*copy_), std::vector<std::wstring>{LanguageText("PROFILE_PENDING_KEPT")});
   EXPECT_TRUE(ApplyEnabled()) << "the changes are still there to apply";
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Command(kApply);
   ASSERT_TRUE(WaitForKeyboard());
   EXPECT_FALSE(ApplyEnabled());
@@ -301,7 +301,7 @@ TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
   Restore(ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
     for (int slot : {0x1E, 0x30, 0x2E}) EntryAt(r, 0, slot).kind = kKindDisabled;
   }));
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   Command(kReset);
   HWND question = driver_.MessageBoxOf(*copy_);
@@ -316,7 +316,7 @@ TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
   // The keyboard reports at another rate before the reset.
   ASSERT_TRUE(ProgramDriver::SendCommand(window_, kReportRate3));
   ASSERT_TRUE(Poll([&] { return driver_.KeyboardBytes("lighting", kReportRateByte, 1) == std::vector<uint8_t>{2}; }));
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   Command(kReset);
   question = driver_.MessageBoxOf(*copy_);
@@ -436,7 +436,7 @@ class LanguageMenuTest : public CommandsTest {
     EXPECT_EQ(StoredLanguage(), id) << "the choice is kept for the next start";
   }
 
-  static constexpr int kMenu = 1139, kEnglish = 32780;
+  static constexpr int kMenu = IDC_MENU, kEnglish = ID_LANGUAGE_ENGLISH;
   StoredLanguageChoice stored_;
 };
 

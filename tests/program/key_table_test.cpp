@@ -19,7 +19,7 @@
 namespace tavrel::test {
 namespace {
 
-constexpr int kApply = 1006, kMacroButton = 1007, kKeyA = 1058, kGKey1 = 1000, kGKey9 = 1143;
+constexpr int kApply = IDC_APPLY, kMacroButton = IDC_MACRO, kKeyA = 1058, kGKey1 = IDC_GKEY_1, kGKey9 = IDC_GKEY_9;
 constexpr size_t kKeyPositions = 126;
 using Matrix = std::array<uint8_t, 3>;
 
@@ -96,7 +96,7 @@ class KeyTableTest : public testing::Test {
     ASSERT_TRUE(ProgramDriver::CloseDialog(dialog, IDOK, window_));
   }
   void Apply() {
-    driver_.Keyboard("log clear");
+    driver_.ClearWireLog();
     PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
     ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); }));
     ASSERT_TRUE(Poll([&] { return !IsWindowEnabled(GetDlgItem(window_, kApply)); })) << "the Apply succeeded";
@@ -110,7 +110,7 @@ class KeyTableTest : public testing::Test {
         [kind](ProfileRecord& r) {
           for (int slot : {0x1E, 256, 264, 265, 273}) EntryAt(r, 0, slot).kind = kind;
         });
-    driver_.Keyboard("log clear");
+    driver_.ClearWireLog();
     PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ID_FILE_RESTORE, 0), 0);
     ASSERT_TRUE(driver_.ChooseFile(*copy_, path));
     ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); }));
@@ -227,7 +227,7 @@ TEST_F(KeyTableTest, AKeyTheKeyboardDoesNotHaveIsNamedAndTheRestIsWritten) {
     Click(d, IDC_PAGE_MEDIA);
     Choose(d, IDC_MEDIA_LIST, 6);
   });
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
   HWND box = driver_.MessageBoxOf(*copy_);
   ASSERT_NE(box, nullptr) << "the user is told";

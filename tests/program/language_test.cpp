@@ -76,7 +76,7 @@ TEST_F(FirstRunLanguage, PortugueseWindowsAndNumbers) {
   PostMessageW(about, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(ProgramDriver::WaitVisible(about, false));
 
-  constexpr int kKeyB = 1075, kMacroButton = 1007;
+  constexpr int kKeyB = 1075, kMacroButton = IDC_MACRO;
   HWND dialog = driver.ClickForDialog(*copy, window, kKeyB, IDC_PAGE_KEY);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ProgramDriver::SendCommand(dialog, IDC_MOUSE_CHECK));

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "res/resource.h"
+#include "shell/private_messages.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_handles.h"
 #include "testkit/win/keyboard_tool.h"
@@ -32,13 +33,6 @@ constexpr uint8_t kFactoryRecord[35] = {0x01, 0x05, 0x03, 0x00, 0x00, 0xFF, 0x00
 // Combo-box position of an effect in the simulated keyboard's mode list (1 to 28, then 254).
 int EffectIndex(int effect) { return effect == 254 ? 28 : effect - 1; }
 
-std::vector<uint8_t> Hex(const std::string& printed) {
-  std::vector<uint8_t> bytes;
-  std::istringstream in(printed);
-  for (std::string hex; in >> hex;) bytes.push_back(static_cast<uint8_t>(std::stoul(hex, nullptr, 16)));
-  return bytes;
-}
-
 class LightingTest : public testing::Test {
  protected:
   void SetUp() override { StartProgram(); }
@@ -52,7 +46,7 @@ class LightingTest : public testing::Test {
     ASSERT_NE(window_, nullptr) << "the keyboard's arrival opens the window";
   }
   void Restart() {
-    SendMessageTimeoutW(window_, 19787, 0x4C4C494B, 0, SMTO_ABORTIFHUNG, 3000, nullptr);  // KILL
+    SendMessageTimeoutW(window_, kMsgKill, kTagKill, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
     ASSERT_GE(copy_->Wait(15000), 0);
     StartProgram();
   }
@@ -89,11 +83,10 @@ class LightingTest : public testing::Test {
     ASSERT_EQ(PanelShown(), shown);
   }
 
-  // The keyboard's own memory, read through its control tool; zeros when it cannot be read.
+  // The keyboard's own memory; zeros when it cannot be read.
   std::vector<uint8_t> Memory(const std::string& area, int offset, size_t length) {
-    const ToolRun run = RunKeyboardTool("read " + area + " " + std::to_string(offset) + " " + std::to_string(length));
-    std::vector<uint8_t> bytes = run.exitCode == 0 ? Hex(run.output) : std::vector<uint8_t>{};
-    EXPECT_EQ(bytes.size(), length) << run.output;
+    std::vector<uint8_t> bytes = driver_.KeyboardBytes(area, offset, length);
+    EXPECT_EQ(bytes.size(), length) << area << " " << offset;
     bytes.resize(length);
     return bytes;
   }
@@ -116,7 +109,7 @@ TEST_F(LightingTest, PanelChangesWriteExactlyTheirBytesAtOnceWithoutMarkingTheWi
   ShowPanel(true);
   std::vector<uint8_t> expected = Lighting();
   const std::vector<uint8_t> userSets = UserSets(0);
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   ChooseEffect(4);
   Slide(IDC_BRIGHTNESS_SLIDER, 2);
@@ -136,7 +129,7 @@ TEST_F(LightingTest, PanelChangesWriteExactlyTheirBytesAtOnceWithoutMarkingTheWi
 
   // The slider's reports are handled in order: once the write of position 3
   // arrived, those of the press and release at 2 were handled too.
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Slide(IDC_BRIGHTNESS_SLIDER, 2);
   Slide(IDC_BRIGHTNESS_SLIDER, 3);
   ASSERT_TRUE(Poll([&] { return Lighting()[1] == 3; }));
@@ -188,7 +181,7 @@ TEST_F(LightingTest, FlippedWindowShowsDButtonsWhoseClicksThePanelIgnores) {
 
   ShowPanel(true);
   ChooseEffect(254);
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Click(IDC_D1);
   EXPECT_TRUE(SentSinceClear().empty()) << "a D button lights no key";
   EXPECT_EQ(driver_.MessageBoxOf(*copy_, 300), nullptr);
@@ -266,7 +259,7 @@ TEST_F(LightingTest, RefusedChangeIsShownAndThePanelShowsTheKeyboardAgain) {
   ShowPanel(true);
   ASSERT_EQ(SliderPosition(IDC_BRIGHTNESS_SLIDER), 5);
   driver_.Keyboard("fault status FF 9");  // Begin, the write and End, three tries each
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   Slide(IDC_BRIGHTNESS_SLIDER, 1);
 
   HWND box = driver_.MessageBoxOf(*copy_);

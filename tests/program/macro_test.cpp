@@ -24,7 +24,7 @@ namespace tavrel::test {
 namespace {
 
 // Main window controls.
-constexpr int kApply = 1006, kGKey1 = 1000, kMacroButton = 1007;
+constexpr int kApply = IDC_APPLY, kGKey1 = IDC_GKEY_1, kMacroButton = IDC_MACRO;
 const std::wstring kPress = L"\u2193", kRelease = L"  \u2191";
 
 // A wait as the list shows it, grouped the language's way.
@@ -157,7 +157,7 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
   ASSERT_TRUE(ProgramDriver::SendCommand(dialog, IDC_PAGE_MACRO));
   EXPECT_EQ(SendMessageW(GetDlgItem(dialog, IDC_MACRO_LIST), CB_GETCURSEL, 0, 0), 0) << "the macro is offered";
   Close(dialog, IDOK);
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
   PostMessageW(window_, WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
   ASSERT_TRUE(WaitForUpload([&] { return driver_.WireLog(); }));
 

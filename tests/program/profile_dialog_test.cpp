@@ -14,6 +14,7 @@
 
 #include "model/profile_record.h"
 #include "profile/profile_file.h"
+#include "res/resource.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
 #include "testkit/win/remote_list.h"
@@ -22,9 +23,9 @@ namespace tavrel::test {
 namespace {
 
 // Control and command ids of the main window and of the profile dialog.
-constexpr int kProfileName = 1005, kProfileButton1 = 1135, kProfileButton2 = 1136, kProfileButton3 = 1137;
+constexpr int kProfileName = IDC_PROFILE_NAME, kProfileButton1 = IDC_PROFILE_1, kProfileButton2 = IDC_PROFILE_2, kProfileButton3 = IDC_PROFILE_3;
 constexpr int kTrayExit = 32774, kMainApply = 1006;
-constexpr int kList = 1007, kAdd = 1010, kLoad = 1008, kDelete = 1011, kDialogApply = 1012;
+constexpr int kList = IDC_PROFILE_LIST, kAdd = IDC_PROFILE_ADD, kLoad = IDC_PROFILE_LOAD, kDelete = IDC_PROFILE_DELETE, kDialogApply = IDC_PROFILE_APPLY;
 constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
 
@@ -228,7 +229,7 @@ TEST_F(ProfileDialogTest, ACheckedFileIsRestoredIntoTheKeyboard) {
   ChooseFile(changed);
   list_->Check(3, true);
   ASSERT_TRUE(Poll([&] { return list_->Checked(3) && !list_->Checked(0); }));
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   Click(kDialogApply);
   ASSERT_FALSE(DialogApplyEnabled()) << "Apply ran to its end";
@@ -252,7 +253,7 @@ TEST_F(ProfileDialogTest, ACheckedFileThatDoesNotFitChangesNothing) {
   ChooseFile(large);
   list_->Check(3, true);
   ASSERT_TRUE(Poll([&] { return list_->Checked(3) && !list_->Checked(0); }));
-  driver_.Keyboard("log clear");
+  driver_.ClearWireLog();
 
   PostMessageW(dialog_, WM_COMMAND, MAKEWPARAM(kDialogApply, BN_CLICKED), 0);
   EXPECT_EQ(driver_.DismissMessages(*copy_, {dialog_}),

@@ -2,18 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "res/resource.h"
+#include "shell/private_messages.h"
 #include "shell/win/win32_handles.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
 
 namespace tavrel::test {
 namespace {
-
-constexpr UINT kOpenMessage = 21328;
-constexpr WPARAM kOpenTag = 0x4F50454E;
 
 bool SawReport(const std::vector<std::string>& log, const std::string& bytesAfterChecksum) {
   // "-> vendor 04 CS CS <command> <length> <offset lo> <offset hi> <status> <data>..."
@@ -27,12 +26,37 @@ void Click(HWND window, int controlId) {
                reinterpret_cast<LPARAM>(GetDlgItem(window, controlId)));
 }
 
-TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start();
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the keyboard's arrival opens the window once";
+// A copy of the program on a keyboard of its own, started the ways the tests need.
+class Program : public testing::Test {
+ protected:
+  // Starts a copy, the keyboard plugged in or not, and finds its main window.
+  void Start(bool keyboardPresent, const std::wstring& arguments = L"") {
+    driver_ = std::make_unique<ProgramDriver>(keyboardPresent);
+    first_ = &driver_->Start(arguments);
+    window_ = driver_->MainWindow(*first_);
+    ASSERT_NE(window_, nullptr);
+  }
+  // Started plainly: the keyboard's arrival opens the window.
+  void StartOpen() {
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window once";
+  }
+  // Started with /Start: the keyboard taken in, the window left hidden.
+  void StartInTray() {
+    ASSERT_NO_FATAL_FAILURE(Start(true, L"/sTaRt"));
+    ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
+    ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  }
+
+  std::unique_ptr<ProgramDriver> driver_;
+  Copy* first_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+TEST_F(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
+  ASSERT_NO_FATAL_FAILURE(StartOpen());
+  HWND window = window_;
+  Copy& first = *first_;
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the keyboard picture is drawn before the screenshot";
   EXPECT_TRUE(ProgramDriver::SaveScreenshot(window, ProgramDriver::BinFolder() + L"..\\screenshot-main.png"));
   // Nothing to apply yet: Apply reads as disabled beside OK, its caption dim
@@ -54,7 +78,7 @@ TEST(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   ASSERT_TRUE(ProgramDriver::WaitVisible(window, false));
   EXPECT_TRUE(first.Running());
 
-  Copy& second = driver.Start();
+  Copy& second = driver_->Start();
   EXPECT_EQ(second.Wait(15000), 0) << "a second copy hands over and ends";
   EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the first copy's window is shown again";
   EXPECT_TRUE(first.Running());
@@ -70,14 +94,10 @@ double BlackShareOnScreen(const RECT& area) {
 
 // From the moment anything of the window is on the screen, all of it is
 // painted: no control shows black while the others are drawn.
-TEST(Program, TheWindowAppearsPainted) {
-  ProgramDriver driver(true);
-  Copy& copy = driver.Start();
-  HWND window = driver.MainWindow(copy);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
+TEST_F(Program, TheWindowAppearsPainted) {
+  ASSERT_NO_FATAL_FAILURE(StartOpen());
   RECT area{};
-  GetWindowRect(window, &area);
+  GetWindowRect(window_, &area);
   InflateRect(&area, -8, -8);  // the rounded corners show the desktop
   int frames = 0;
   double worst = 0;
@@ -92,11 +112,11 @@ TEST(Program, TheWindowAppearsPainted) {
   EXPECT_LT(worst, 0.001) << "share of the window still black in the worst of " << frames << " looks";
 }
 
-TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
-  ProgramDriver driver(false);
-  Copy& first = driver.Start();
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
+TEST_F(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
+  ASSERT_NO_FATAL_FAILURE(Start(false));
+  HWND window = window_;
+  ProgramDriver& driver = *driver_;
+  Copy& first = *first_;
 
   Copy& second = driver.Start();
   HWND message = driver.MessageBoxOf(first);
@@ -119,7 +139,7 @@ TEST(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
 
 // Installed without any keyboard service: one message says what is missing,
 // then the program ends as it always did.
-TEST(Program, WithoutTheDeviceServiceTheUserIsToldThenItEnds) {
+TEST_F(Program, WithoutTheDeviceServiceTheUserIsToldThenItEnds) {
   ProgramDriver driver(false);
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
@@ -138,92 +158,70 @@ TEST(Program, WithoutTheDeviceServiceTheUserIsToldThenItEnds) {
   RemoveDirectoryW(folder.c_str());
 }
 
-TEST(Program, StartSwitchKeepsTheWindowHiddenOnArrival) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start(L"/sTaRt");
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
+TEST_F(Program, StartSwitchKeepsTheWindowHiddenOnArrival) {
+  ASSERT_NO_FATAL_FAILURE(StartInTray());
+  HWND window = window_;
   EXPECT_FALSE(IsWindowVisible(window));
 
-  driver.Keyboard("unplug");
+  driver_->Keyboard("unplug");
   ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDR_MAINFRAME)) << "the program saw the keyboard leave";
-  driver.Keyboard("plug");
+  driver_->Keyboard("plug");
   ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in again";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
 
   // Asked for, it opens.
-  PostMessageW(window, kOpenMessage, kOpenTag, 0);
+  PostMessageW(window, kMsgOpen, kTagOpen, 0);
   EXPECT_TRUE(ProgramDriver::WaitVisible(window, true));
 }
 
-TEST(Program, KillInAnyCaseEndsTheRunningCopy) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start(L"/Start");
-  ASSERT_NE(driver.MainWindow(first), nullptr);
-  Copy& killer = driver.Start(L"/kILL");
+TEST_F(Program, KillInAnyCaseEndsTheRunningCopy) {
+  ASSERT_NO_FATAL_FAILURE(Start(true, L"/Start"));
+  Copy& killer = driver_->Start(L"/kILL");
   EXPECT_EQ(killer.Wait(15000), 0);
-  EXPECT_EQ(first.Wait(15000), 0) << "the running copy exits";
+  EXPECT_EQ(first_->Wait(15000), 0) << "the running copy exits";
 }
 
-TEST(Program, KillWithNoOtherCopyEndsAtOnce) {
+TEST_F(Program, KillWithNoOtherCopyEndsAtOnce) {
   ProgramDriver driver(true);
   Copy& lone = driver.Start(L"/Kill");
   EXPECT_EQ(lone.Wait(15000), 0);
 }
 
-TEST(Program, MessagesWithAWrongTagAreIgnored) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start(L"/Start");
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED)) << "the program took the keyboard in";
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
-  SendMessageW(window, kOpenMessage, 0x4E45504F, 0);  // 'OPEN' with its bytes reversed
-  SendMessageW(window, 19787, 0x4B494C4C, 0);          // 'KILL' in the other byte order
+TEST_F(Program, MessagesWithAWrongTagAreIgnored) {
+  ASSERT_NO_FATAL_FAILURE(StartInTray());
+  HWND window = window_;
+  SendMessageW(window, kMsgOpen, 0x4E45504F, 0);  // 'OPEN' with its bytes reversed
+  SendMessageW(window, kMsgKill, 0x4B494C4C, 0);   // 'KILL' in the other byte order
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
-  EXPECT_TRUE(first.Running());
+  EXPECT_TRUE(first_->Running());
 }
 
-TEST(Program, RemovalHidesTheWindow) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start();
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
-  driver.Keyboard("unplug");
-  EXPECT_TRUE(ProgramDriver::WaitVisible(window, false));
-  EXPECT_TRUE(first.Running());
+TEST_F(Program, RemovalHidesTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(StartOpen());
+  driver_->Keyboard("unplug");
+  EXPECT_TRUE(ProgramDriver::WaitVisible(window_, false));
+  EXPECT_TRUE(first_->Running());
 }
 
-TEST(Program, ReportRateButtonWritesOneLightingByte) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start();
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
-  driver.Keyboard("log clear");
+TEST_F(Program, ReportRateButtonWritesOneLightingByte) {
+  ASSERT_NO_FATAL_FAILURE(StartOpen());
+  driver_->ClearWireLog();
 
-  Click(window, 1169);  // report-rate index 2 while profile 1 (index 0) is shown
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the keyboard took the change off the window's thread";
+  Click(window_, IDC_REPORT_3);  // report-rate index 2 while profile 1 (index 0) is shown
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_)) << "the keyboard took the change off the window's thread";
 
-  const std::vector<std::string> log = driver.WireLog();
+  const std::vector<std::string> log = driver_->WireLog();
   EXPECT_TRUE(SawReport(log, "01 00 00 00 00")) << "Begin";
   EXPECT_TRUE(SawReport(log, "06 01 0F 00 00 02")) << "WriteLighting of byte 15 with the value 2";
   EXPECT_TRUE(SawReport(log, "02 00 00 00 00")) << "End";
 }
 
-TEST(Program, BankKeyChangesTheBankIndicator) {
-  ProgramDriver driver(true);
-  Copy& first = driver.Start();
-  HWND window = driver.MainWindow(first);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true));
-  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window)) << "the bank indicator is drawn";
-  HWND indicator = GetDlgItem(window, 1128);
+TEST_F(Program, BankKeyChangesTheBankIndicator) {
+  ASSERT_NO_FATAL_FAILURE(StartOpen());
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_)) << "the bank indicator is drawn";
+  HWND indicator = GetDlgItem(window_, IDC_BANK_INDICATOR);
   ASSERT_NE(indicator, nullptr);
   auto sample = [&] {
     RECT area;
@@ -236,13 +234,8 @@ TEST(Program, BankKeyChangesTheBankIndicator) {
     return pixels;
   };
   const std::vector<COLORREF> bankA = sample();
-  driver.Keyboard("bank");
-  bool changed = false;
-  for (int i = 0; i < 40 && !changed; ++i) {
-    Sleep(100);
-    changed = sample() != bankA;
-  }
-  EXPECT_TRUE(changed) << "bank B shows the indicator lit";
+  driver_->Keyboard("bank");
+  EXPECT_TRUE(Poll([&] { return sample() != bankA; }, 4000, 100)) << "bank B shows the indicator lit";
 }
 
 }  // namespace

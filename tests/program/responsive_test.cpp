@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "shell/private_messages.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kLightingReportRate = 15, kLightingDirection = 4;
 // Lighting panel controls that the resource header does not name.
-constexpr int kLamp = 1167, kDirectionLeft = 1149, kProgressPicture = 1177;
+constexpr int kLamp = 1167, kDirectionLeft = 1149, kProgressPicture = IDC_PROGRESS;
 
 // A test-side thread that asks the window for WM_NULL in a loop and keeps the
 // longest time it took to answer.
@@ -105,7 +106,7 @@ int KeyboardReportRate(const ProgramDriver& driver) { return KeyboardLightingByt
 std::vector<std::wstring> OpenBoxTexts(const Copy& copy) {
   std::vector<std::wstring> texts;
   for (HWND box : ProgramDriver::WindowsOf(copy.process.dwProcessId, L"#32770", true)) {
-    if (GetWindowLongPtrW(box, GWLP_USERDATA) != 0x4D41494E) texts.push_back(MessageText(box));
+    if (GetWindowLongPtrW(box, GWLP_USERDATA) != kMainWindowMarker) texts.push_back(MessageText(box));
   }
   return texts;
 }

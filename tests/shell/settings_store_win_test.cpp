@@ -10,11 +10,13 @@
 #include "shell/win/app_paths.h"
 #include "shell/win/language_tables.h"
 #include "shell/win/win32_text.h"
+#include "testkit/win/poll.h"
 #include "win_test_support.h"
 
 namespace tavrel {
 namespace {
 
+using test::Poll;
 using test::ReadRegistryDword;
 using test::ReadRegistryString;
 
@@ -112,16 +114,18 @@ TEST_F(ApplicationProfileTest, MessageBoxCarriesTheApplicationTitle) {
   std::atomic<bool> found{false};
   std::wstring shownText;
   std::thread closer([&] {
-    for (int i = 0; i < 500 && !found; ++i) {
-      if (HWND box = FindWindowW(L"#32770", L"Frame Test Title")) {
-        wchar_t text[128] = {};
-        GetDlgItemTextW(box, 0xFFFF, text, 128);
-        shownText = text;
-        found = true;
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-      }
-      Sleep(10);
-    }
+    Poll(
+        [&] {
+          HWND box = FindWindowW(L"#32770", L"Frame Test Title");
+          if (!box) return false;
+          wchar_t text[128] = {};
+          GetDlgItemTextW(box, 0xFFFF, text, 128);
+          shownText = text;
+          found = true;
+          PostMessageW(box, WM_COMMAND, IDOK, 0);
+          return true;
+        },
+        5000, 10);
   });
   const int answer = AppMessageBox(nullptr, L"Something to say", MB_OK, BoxCaption::kAppTitle);
   closer.join();

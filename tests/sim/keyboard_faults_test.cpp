@@ -118,5 +118,27 @@ TEST(WireLog, KeepsOnlyTheNewestLines) {
   EXPECT_EQ(log.Lines().back(), "<- vendor (dropped)");
 }
 
+TEST(WireLog, LinesFromANumberAreOnlyTheNewOnesAcrossClearsAndDrops) {
+  WireLog log;
+  const uint8_t byte = 0;
+  uint64_t next = 99;
+  EXPECT_TRUE(log.LinesFrom(0, &next).empty());
+  EXPECT_EQ(next, 0u);
+  log.Add(Direction::kToKeyboard, "bank", &byte, 1);
+  log.AddDropped("vendor");
+  EXPECT_EQ(log.LinesFrom(1, &next), std::vector<std::string>{"<- vendor (dropped)"});
+  EXPECT_EQ(next, 2u);
+  EXPECT_TRUE(log.LinesFrom(2, &next).empty());
+  log.Clear();
+  log.AddDropped("consumer");
+  EXPECT_EQ(log.LinesFrom(2, &next), std::vector<std::string>{"<- consumer (dropped)"}) << "a clear keeps counting";
+  EXPECT_EQ(log.LinesFrom(0, &next).size(), 1u) << "cleared lines are gone";
+  EXPECT_EQ(next, 3u);
+  for (size_t i = 0; i < WireLog::kMaxLines + 5; ++i) log.Add(Direction::kToKeyboard, "bank", &byte, 1);
+  EXPECT_EQ(log.LinesFrom(0, &next).size(), WireLog::kMaxLines) << "only the kept lines";
+  EXPECT_EQ(log.LinesFrom(next - 2, &next).size(), 2u);
+  EXPECT_EQ(next, WireLog::kMaxLines + 8);
+}
+
 }  // namespace
 }  // namespace tavrel::sim

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "testkit/win/poll.h"
+
 namespace tavrel::test {
 
 void WriteBmp(const std::wstring& path, int width, int height,
@@ -39,17 +41,16 @@ void WriteBmp(const std::wstring& path, int width, int height,
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > 5000) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  }
-  return true;
+  return Poll(
+      [&] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+          TranslateMessage(&msg);
+          DispatchMessageW(&msg);
+        }
+        return done();
+      },
+      5000, 5);
 }
 
 void PumpFor(DWORD milliseconds) {
