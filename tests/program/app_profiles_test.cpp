@@ -118,6 +118,10 @@ TEST_F(AppProfilesTest, TheKeyboardFollowsTheProgramInFrontAndTheUsersChoiceWins
   FrontProgram one(L"front_window_one.exe", L"One", 0), two(L"front_window_two.exe", L"Two", 240);
   ASSERT_NE(one.Window(), nullptr);
   ASSERT_NE(two.Window(), nullptr);
+  // Whichever came to the front as it started has had its switch already:
+  // the measured switch starts from the second's profile.
+  ASSERT_GE(Bring(two.Window(), 1), 0);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
   driver_.ClearWireLog();
 
   const long toOne = Bring(one.Window(), 2);
