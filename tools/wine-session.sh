@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # wine-session.sh BUILD_DIR COMMAND [ARGS...]
 # Runs COMMAND inside a private Wine session: its own Xvfb display (unless
-# TAVREL_KEEP_DISPLAY=1 and a display is set), a fresh prefix in BUILD_DIR copied
-# from a template, a private TMPDIR and a kept wineserver. Everything it starts
-# is stopped on exit, whatever COMMAND does.
+# TAVREL_KEEP_DISPLAY=1 and a display is set), a fresh prefix in BUILD_DIR/wine-run
+# (or the folder TAVREL_WINE_RUN names) made from a template, a private TMPDIR and
+# a kept wineserver. Everything it starts is stopped on exit, whatever COMMAND does.
 set -uo pipefail
 build=$(cd "$1" && pwd); shift
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
-run="$build/wine-run"
+run=${TAVREL_WINE_RUN:-$build/wine-run}
 
 export WINEDEBUG=-all,err+module
 export WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
@@ -70,7 +70,13 @@ if [ ! -d "$template" ]; then
 fi
 
 rm -rf "$run"; mkdir -p "$run/tmp"
-cp -a "$template" "$run/prefix"
+# The template's libraries, programs and fonts are only read: a session links
+# them (copying 700 MB took seconds); the few text files that Wine rewrites in
+# place (the registry, win.ini) get copies of their own.
+cp -al "$template" "$run/prefix"
+(cd "$template" && find . -type f ! \( -iname '*.dll' -o -iname '*.exe' -o -iname '*.drv' \
+  -o -iname '*.sys' -o -iname '*.ttf' -o -iname '*.nls' -o -iname '*.ocx' -o -iname '*.tlb' \) \
+  -exec cp -p --remove-destination --parents {} "$run/prefix" \;)
 export WINEPREFIX="$run/prefix" TMPDIR="$run/tmp"
 "$WINESERVER" -p
 # The first program of a session starts Wine's background processes, which keep
