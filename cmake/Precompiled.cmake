@@ -59,6 +59,11 @@ function(tavrel_precompile_headers)
   else()
     target_precompile_headers(tavrel_pch_tests PRIVATE <gtest/gtest.h>)
   endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Without file times in it the header is the same from one build to the
+    # next, so the compiler cache can serve the files that use it.
+    target_compile_options(tavrel_pch_tests PRIVATE -Xclang -fno-pch-timestamp)
+  endif()
 
   _tavrel_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
