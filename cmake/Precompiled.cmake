@@ -4,11 +4,15 @@
 # reuses that one (all our targets share their compile flags, which reuse
 # needs). Called at the end of the top CMakeLists, once every target exists.
 #
-#   test programs (they link tavrel_test_main): GoogleTest's header, and in the
-#     Windows build <windows.h> too;
-#   other Windows targets with a file in a win/ folder or one that includes
-#     <windows.h>: <windows.h>.
+#   test programs (they link tavrel_test_main) and their entry point:
+#     GoogleTest's header and <windows.h>;
+#   other targets with a file in a win/ folder or one that includes <windows.h>:
+#     <windows.h>.
 # Targets with C files keep to plain compiles: the anchors are C++ only.
+# Only the Windows build uses them. clang's precompiled header names the clone's
+# folder, so in a fresh clone the compiler cache missed every native test file
+# (a warm build took 178 s instead of 17 s), for less than a second saved on
+# each file when cold.
 
 function(_tavrel_collect_targets folder out)
   get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
@@ -52,18 +56,10 @@ endfunction()
 function(tavrel_precompile_headers)
   add_library(tavrel_pch_tests OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/anchor.cpp)
   target_link_libraries(tavrel_pch_tests PRIVATE GTest::gtest)
-  if(WIN32)
-    target_precompile_headers(tavrel_pch_tests PRIVATE <windows.h> <gtest/gtest.h>)
-    add_library(tavrel_pch_windows OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/anchor.cpp)
-    target_precompile_headers(tavrel_pch_windows PRIVATE <windows.h>)
-  else()
-    target_precompile_headers(tavrel_pch_tests PRIVATE <gtest/gtest.h>)
-  endif()
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    # Without file times in it the header is the same from one build to the
-    # next, so the compiler cache can serve the files that use it.
-    target_compile_options(tavrel_pch_tests PRIVATE -Xclang -fno-pch-timestamp)
-  endif()
+  target_compile_options(tavrel_pch_tests PRIVATE -O0)  # as the test programs' own files
+  target_precompile_headers(tavrel_pch_tests PRIVATE <windows.h> <gtest/gtest.h>)
+  add_library(tavrel_pch_windows OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch/anchor.cpp)
+  target_precompile_headers(tavrel_pch_windows PRIVATE <windows.h>)
 
   _tavrel_collect_targets(${PROJECT_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -77,15 +73,13 @@ function(tavrel_precompile_headers)
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
-    if("tavrel_test_main" IN_LIST links)
+    if("tavrel_test_main" IN_LIST links OR target STREQUAL "tavrel_test_main")
       target_precompile_headers(${target} REUSE_FROM tavrel_pch_tests)
-      if(WIN32)
-        # mingw's GCC 12 loses the system-header mark of <wchar.h> inside the
-        # precompiled header and then reports its own wmemcpy, inlined into a
-        # std::wstring of a short literal, as reading out of bounds.
-        target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread)
-      endif()
-    elseif(WIN32 AND windows)
+      # mingw's GCC 12 loses the system-header mark of <wchar.h> inside the
+      # precompiled header and then reports its own wmemcpy, inlined into a
+      # std::wstring of a short literal, as reading out of bounds.
+      target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overread)
+    elseif(windows)
       target_precompile_headers(${target} REUSE_FROM tavrel_pch_windows)
     endif()
   endforeach()

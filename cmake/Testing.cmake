@@ -1,6 +1,9 @@
-# The entry point of every test program, compiled once.
+# The entry point of every test program, compiled once. A test program's own
+# files are compiled unoptimised: they need no speed, and it takes a third of
+# the time. The code they test keeps the flavour's flags.
 add_library(tavrel_test_main STATIC ${PROJECT_SOURCE_DIR}/tests/test_main.cpp)
 target_link_libraries(tavrel_test_main PUBLIC GTest::gtest Threads::Threads)
+target_compile_options(tavrel_test_main PUBLIC -O0)
 
 # tavrel_gtest(name sources... LIBS libs... [LOCK resource] [PROPERTIES test properties...])
 # builds a GoogleTest program and registers it with CTest (through Wine when

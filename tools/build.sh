@@ -32,11 +32,9 @@ args+=(-DTAVREL_WERROR=ON)
 # paths inside the clone are hashed relative to it, the build folder not at all.
 # The sloppiness lets it cache compiles that use a precompiled header
 # (cmake/Precompiled.cmake): the header's own file times and the time macros
-# do not reach the objects. A compile that uses the header hashes the small
-# checksum ccache leaves beside it, not the header itself (100 MB for
-# <windows.h>, which also names the clone's folder).
+# do not reach the objects.
 if command -v ccache >/dev/null; then
-  launcher="env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=1;CCACHE_PCH_EXTSUM=1"
+  launcher="env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=1"
   launcher+=";CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;ccache"
   args+=(-DCMAKE_C_COMPILER_LAUNCHER="$launcher" -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher")
 fi
