@@ -17,7 +17,7 @@
 #define IDS_APP_TITLE 57344
 
 #define IDM_ABOUTBOX 16
-#define IDC_STATIC -1
+#define IDC_STATIC (-1)
 
 // Menu commands.
 #define ID_TRAY_OPEN 32771
