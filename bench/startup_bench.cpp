@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/private_messages.h"
 #include "testkit/win/program_driver.h"
 
 namespace tavrel::test {
@@ -26,9 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
 constexpr DWORD kPatienceMs = 20000;
-constexpr LONG_PTR kMainMarker = 0x4D41494E;
-constexpr UINT kKillMessage = 19787;
-constexpr WPARAM kKillTag = 0x4C4C494B;
 
 double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -52,7 +50,7 @@ HWND FirstVisibleWindowOf(DWORD processId) {
 // The copy's 'MAIN' window, shown or not (null before it exists).
 HWND MainWindowOf(const Copy& copy) {
   for (HWND window : ProgramDriver::WindowsOf(copy.process.dwProcessId, nullptr, false)) {
-    if (GetWindowLongPtrW(window, GWLP_USERDATA) == kMainMarker) return window;
+    if (GetWindowLongPtrW(window, GWLP_USERDATA) == kMainWindowMarker) return window;
   }
   return nullptr;
 }
@@ -63,7 +61,7 @@ bool TrayShown() {
 }
 
 void EndCopy(Copy& copy, HWND window) {
-  if (window) SendMessageTimeoutW(window, kKillMessage, kKillTag, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+  if (window) SendMessageTimeoutW(window, kMsgKill, kTagKill, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
   if (copy.Wait(10000) < 0) TerminateProcess(copy.process.hProcess, 99);
 }
 

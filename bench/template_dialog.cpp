@@ -8,13 +8,8 @@
 #include <string>
 
 #include "closing_dialog.h"
+#include "res/resource.h"
 #include "shell/win/module_folder.h"
-
-namespace {
-
-constexpr WORD kMainTemplate = 102;
-
-}  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   // The template's sliders are a common control, as in the program.
@@ -23,7 +18,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const std::wstring program = tavrel::ModuleFolder() + L"Tavrel.exe";
   HMODULE resources = LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (!resources) return 2;
-  HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(kMainTemplate), MAKEINTRESOURCEW(5));  // RT_DIALOG
+  HRSRC found = FindResourceW(resources, MAKEINTRESOURCEW(IDD_TAVREL_DIALOG), RT_DIALOG);
   HGLOBAL loaded = found ? LoadResource(resources, found) : nullptr;
   const auto* dialog = loaded ? static_cast<const DLGTEMPLATE*>(LockResource(loaded)) : nullptr;
   if (!dialog) return 3;

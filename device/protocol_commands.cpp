@@ -11,6 +11,10 @@ namespace {
 
 bool ValidPage(int page) { return page >= 0 && page < kKeyMapPages; }
 
+// A key-map page's size as the chunked exchange counts it, so that a page's
+// offset is worked out in int and not in size_t.
+constexpr int kPageBytes = static_cast<int>(kKeyMapBytes);
+
 }  // namespace
 
 int ProtocolCommands::Simple(uint8_t command, int length, int offset, const uint8_t* data,
@@ -66,12 +70,12 @@ int ProtocolCommands::WriteLighting(const uint8_t* data, int length, int offset)
 
 int ProtocolCommands::ReadKeyMap(uint8_t* destination512, int page) {
   if (!ValidPage(page)) return kBadPage;
-  return Chunked(kCmdReadKeyMap, kKeyMapBytes, page * kKeyMapBytes, nullptr, destination512);
+  return Chunked(kCmdReadKeyMap, kPageBytes, page * kPageBytes, nullptr, destination512);
 }
 
 int ProtocolCommands::WriteKeyMap(const uint8_t* source512, int page) {
   if (!ValidPage(page)) return kBadPage;
-  return Chunked(kCmdWriteKeyMap, kKeyMapBytes, page * kKeyMapBytes, source512, nullptr);
+  return Chunked(kCmdWriteKeyMap, kPageBytes, page * kPageBytes, source512, nullptr);
 }
 
 int ProtocolCommands::ReadMacroArea(uint8_t* destination, int count) {
@@ -83,7 +87,7 @@ int ProtocolCommands::WriteMacroArea(const uint8_t* source, int count) {
 }
 
 int ProtocolCommands::ReadDefaultKeyMap(uint8_t* destination512) {
-  return Chunked(kCmdReadDefaultKeyMap, kKeyMapBytes, 0, nullptr, destination512);
+  return Chunked(kCmdReadDefaultKeyMap, kPageBytes, 0, nullptr, destination512);
 }
 
 int ProtocolCommands::ReadUserSets(uint8_t* destination56, int length, int offset, int profile) {

@@ -149,7 +149,7 @@ DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const std::u
     if (nameUnits != 0) {
       for (size_t u = 0; u < nameUnits; ++u) name.push_back(ReadU16(area + offset + 2 * u));
     } else {
-      name = namePrefix + FormatNumber(u"%d", static_cast<long long>(i + 1));
+      name = namePrefix + FormatNumber(u"%d", static_cast<long long>(i) + 1);
     }
     name.resize(std::min(name.size(), kMaxNameUnits));
     std::copy(name.begin(), name.end(), macro.name);

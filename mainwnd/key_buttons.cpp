@@ -2,33 +2,40 @@
 
 #include <cstdio>
 
+#include "mainwnd/key_button_ids.h"
+
 namespace tavrel::mainwnd {
 
 const std::array<KeyButton, kKeyButtonCount> kKeyButtons = {{
-    {1058, 0x01E}, {1075, 0x030}, {1073, 0x02E}, {1060, 0x020}, {1046, 0x012},  // A B C D E
-    {1061, 0x021}, {1062, 0x022}, {1063, 0x023}, {1051, 0x017}, {1064, 0x024},  // F G H I J
-    {1065, 0x025}, {1066, 0x026}, {1077, 0x032}, {1076, 0x031}, {1052, 0x018},  // K L M N O
-    {1053, 0x019}, {1044, 0x010}, {1047, 0x013}, {1059, 0x01F}, {1048, 0x014},  // P Q R S T
-    {1050, 0x016}, {1074, 0x02F}, {1045, 0x011}, {1072, 0x02D}, {1049, 0x015},  // U V W X Y
-    {1071, 0x02C},                                                              // Z
-    {1030, 0x002}, {1031, 0x003}, {1032, 0x004}, {1033, 0x005}, {1034, 0x006},  // 1 .. 5
-    {1035, 0x007}, {1036, 0x008}, {1037, 0x009}, {1038, 0x00A}, {1039, 0x00B},  // 6 .. 0
-    {1070, 0x01C}, {1022, 0x001}, {1043, 0x00E}, {1056, 0x00F}, {1090, 0x039},  // Enter Esc Bksp Tab Space
-    {1040, 0x00C}, {1041, 0x00D}, {1054, 0x01A}, {1055, 0x01B}, {1042, 0x02B},  // - = [ ] backslash
-    {1067, 0x027}, {1068, 0x028}, {1029, 0x029}, {1078, 0x033}, {1079, 0x034},  // ; ' ` , .
-    {1080, 0x035},                                                              // /
-    {1010, 0x03B}, {1011, 0x03C}, {1012, 0x03D}, {1013, 0x03E}, {1014, 0x03F},  // F1 .. F5
-    {1015, 0x040}, {1023, 0x041}, {1024, 0x042}, {1025, 0x043}, {1026, 0x044},  // F6 .. F10
-    {1027, 0x057}, {1028, 0x058},                                               // F11 F12
-    {1091, 0x137}, {1093, 0x045}, {1094, 0x152}, {1097, 0x153}, {1095, 0x147},  // PrtSc Pause Ins Del Home
-    {1098, 0x14F}, {1096, 0x149}, {1099, 0x151}, {1103, 0x148}, {1101, 0x150},  // End PgUp PgDn Up Down
-    {1100, 0x14B}, {1102, 0x14D}, {1092, 0x046}, {1069, 0x03A}, {1088, 0x15D},  // Left Right ScrLk Caps Menu
-    {1083, 0x01D}, {1089, 0x11D}, {1082, 0x02A}, {1081, 0x036}, {1085, 0x038},  // LCtrl RCtrl LShift RShift LAlt
-    {1086, 0x138}, {1084, 0x15B}, {1087, 0x15C},                                // RAlt LWin RWin
-    {1115, 0x04F}, {1116, 0x050}, {1117, 0x051}, {1112, 0x04B}, {1113, 0x04C},  // Num 1 .. 5
-    {1114, 0x04D}, {1108, 0x047}, {1109, 0x048}, {1110, 0x049}, {1120, 0x052},  // Num 6 .. 9, 0
-    {1104, 0x145}, {1118, 0x11C}, {1119, 0x053}, {1105, 0x135}, {1106, 0x037},  // NumLk NumEnter NumDel / *
-    {1107, 0x04A}, {1111, 0x04E},                                               // Num - +
+    {IDC_KEY_A, 0x01E}, {IDC_KEY_B, 0x030}, {IDC_KEY_C, 0x02E}, {IDC_KEY_D, 0x020}, {IDC_KEY_E, 0x012},
+    {IDC_KEY_F, 0x021}, {IDC_KEY_G, 0x022}, {IDC_KEY_H, 0x023}, {IDC_KEY_I, 0x017}, {IDC_KEY_J, 0x024},
+    {IDC_KEY_K, 0x025}, {IDC_KEY_L, 0x026}, {IDC_KEY_M, 0x032}, {IDC_KEY_N, 0x031}, {IDC_KEY_O, 0x018},
+    {IDC_KEY_P, 0x019}, {IDC_KEY_Q, 0x010}, {IDC_KEY_R, 0x013}, {IDC_KEY_S, 0x01F}, {IDC_KEY_T, 0x014},
+    {IDC_KEY_U, 0x016}, {IDC_KEY_V, 0x02F}, {IDC_KEY_W, 0x011}, {IDC_KEY_X, 0x02D}, {IDC_KEY_Y, 0x015},
+    {IDC_KEY_Z, 0x02C},
+    {IDC_KEY_1, 0x002}, {IDC_KEY_2, 0x003}, {IDC_KEY_3, 0x004}, {IDC_KEY_4, 0x005}, {IDC_KEY_5, 0x006},
+    {IDC_KEY_6, 0x007}, {IDC_KEY_7, 0x008}, {IDC_KEY_8, 0x009}, {IDC_KEY_9, 0x00A}, {IDC_KEY_0, 0x00B},
+    {IDC_KEY_ENTER, 0x01C}, {IDC_KEY_ESC, 0x001}, {IDC_KEY_BACKSPACE, 0x00E}, {IDC_KEY_TAB, 0x00F},
+    {IDC_KEY_SPACE, 0x039},
+    {IDC_KEY_MINUS, 0x00C}, {IDC_KEY_EQUALS, 0x00D}, {IDC_KEY_LEFT_BRACKET, 0x01A},
+    {IDC_KEY_RIGHT_BRACKET, 0x01B}, {IDC_KEY_BACKSLASH, 0x02B}, {IDC_KEY_SEMICOLON, 0x027},
+    {IDC_KEY_QUOTE, 0x028}, {IDC_KEY_GRAVE, 0x029}, {IDC_KEY_COMMA, 0x033}, {IDC_KEY_PERIOD, 0x034},
+    {IDC_KEY_SLASH, 0x035},
+    {IDC_KEY_F1, 0x03B}, {IDC_KEY_F2, 0x03C}, {IDC_KEY_F3, 0x03D}, {IDC_KEY_F4, 0x03E}, {IDC_KEY_F5, 0x03F},
+    {IDC_KEY_F6, 0x040}, {IDC_KEY_F7, 0x041}, {IDC_KEY_F8, 0x042}, {IDC_KEY_F9, 0x043}, {IDC_KEY_F10, 0x044},
+    {IDC_KEY_F11, 0x057}, {IDC_KEY_F12, 0x058},
+    {IDC_KEY_PRINT_SCREEN, 0x137}, {IDC_KEY_PAUSE, 0x045}, {IDC_KEY_INSERT, 0x152}, {IDC_KEY_DELETE, 0x153},
+    {IDC_KEY_HOME, 0x147}, {IDC_KEY_END, 0x14F}, {IDC_KEY_PAGE_UP, 0x149}, {IDC_KEY_PAGE_DOWN, 0x151},
+    {IDC_KEY_UP, 0x148}, {IDC_KEY_DOWN, 0x150}, {IDC_KEY_LEFT, 0x14B}, {IDC_KEY_RIGHT, 0x14D},
+    {IDC_KEY_SCROLL_LOCK, 0x046}, {IDC_KEY_CAPS_LOCK, 0x03A}, {IDC_KEY_MENU, 0x15D},
+    {IDC_KEY_LEFT_CTRL, 0x01D}, {IDC_KEY_RIGHT_CTRL, 0x11D}, {IDC_KEY_LEFT_SHIFT, 0x02A},
+    {IDC_KEY_RIGHT_SHIFT, 0x036}, {IDC_KEY_LEFT_ALT, 0x038}, {IDC_KEY_RIGHT_ALT, 0x138},
+    {IDC_KEY_LEFT_WIN, 0x15B}, {IDC_KEY_RIGHT_WIN, 0x15C},
+    {IDC_KEY_NUM_1, 0x04F}, {IDC_KEY_NUM_2, 0x050}, {IDC_KEY_NUM_3, 0x051}, {IDC_KEY_NUM_4, 0x04B},
+    {IDC_KEY_NUM_5, 0x04C}, {IDC_KEY_NUM_6, 0x04D}, {IDC_KEY_NUM_7, 0x047}, {IDC_KEY_NUM_8, 0x048},
+    {IDC_KEY_NUM_9, 0x049}, {IDC_KEY_NUM_0, 0x052}, {IDC_KEY_NUM_LOCK, 0x145}, {IDC_KEY_NUM_ENTER, 0x11C},
+    {IDC_KEY_NUM_DELETE, 0x053}, {IDC_KEY_NUM_DIVIDE, 0x135}, {IDC_KEY_NUM_MULTIPLY, 0x037},
+    {IDC_KEY_NUM_MINUS, 0x04A}, {IDC_KEY_NUM_PLUS, 0x04E},
 }};
 
 int GKeyNumberOfButton(int controlId) {

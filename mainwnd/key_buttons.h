@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/key_codes.h"
+#include "res/resource.h"
 
 namespace tavrel::mainwnd {
 
@@ -16,8 +17,9 @@ constexpr int kKeyButtonCount = 104;
 extern const std::array<KeyButton, kKeyButtonCount> kKeyButtons;
 
 // G1..G9 in key order.
-constexpr std::array<int, 9> kGKeyButtons = {1000, 1001, 1002, 1003, 1004, 1140, 1141, 1142, 1143};
-constexpr int kMacroGKeyButton = 1143;
+constexpr std::array<int, 9> kGKeyButtons = {IDC_GKEY_1, IDC_GKEY_2, IDC_GKEY_3, IDC_GKEY_4, IDC_GKEY_5,
+                                             IDC_GKEY_6, IDC_GKEY_7, IDC_GKEY_8, IDC_GKEY_9};
+constexpr int kMacroGKeyButton = IDC_GKEY_9;
 
 constexpr int kNoKeySlot = -1;
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "mainwnd/key_button_ids.h"
 #include "mainwnd/key_buttons.h"
 #include "model/program_state.h"
+#include "res/resource.h"
 
 namespace tavrel::mainwnd {
 namespace {
@@ -17,21 +19,28 @@ constexpr int kResetUserSetBytes = kUserSetCount * kUserSetBytes;
 
 // Control id of each key button (and Fn) with its LED index.
 constexpr std::pair<int, int> kLedIndexes[] = {
-    {1010, 8},    {1011, 16},   {1012, 24},   {1013, 32},   {1014, 40},   {1015, 48},   {1022, 0},
-    {1023, 56},   {1024, 64},   {1025, 72},   {1026, 80},   {1027, 88},   {1028, 96},   {1029, 1},
-    {1030, 9},    {1031, 17},   {1032, 25},   {1033, 33},   {1034, 41},   {1035, 49},   {1036, 57},
-    {1037, 65},   {1038, 73},   {1039, 81},   {1040, 89},   {1041, 97},   {1042, 106},  {1043, 105},
-    {1044, 10},   {1045, 18},   {1046, 26},   {1047, 34},   {1048, 42},   {1049, 50},   {1050, 58},
-    {1051, 66},   {1052, 74},   {1053, 82},   {1054, 90},   {1055, 98},   {1056, 2},    {1058, 11},
-    {1059, 19},   {1060, 27},   {1061, 35},   {1062, 43},   {1063, 51},   {1064, 59},   {1065, 67},
-    {1066, 75},   {1067, 83},   {1068, 91},   {1069, 3},    {1070, 107},  {1071, 20},   {1072, 28},
-    {1073, 36},   {1074, 44},   {1075, 52},   {1076, 60},   {1077, 68},   {1078, 76},   {1079, 84},
-    {1080, 92},   {1081, 108},  {1082, 4},    {1083, 5},    {1084, 13},   {1085, 21},   {1086, 53},
-    {1087, 61},   {1088, 69},   {1089, 77},   {1090, 37},   {1091, 112},  {1092, 120},  {1093, 128},
-    {1094, 113},  {1095, 121},  {1096, 129},  {1097, 114},  {1098, 122},  {1099, 130},  {1100, 133},
-    {1101, 141},  {1102, 149},  {1103, 132},  {1104, 138},  {1105, 137},  {1106, 139},  {1107, 140},
-    {1108, 115},  {1109, 123},  {1110, 131},  {1111, 141},  {1112, 116},  {1113, 124},  {1114, 132},
-    {1115, 109},  {1116, 117},  {1117, 125},  {1118, 133},  {1119, 101},  {1120, 93},   {kFnButton, 61},
+    {IDC_KEY_F1, 8}, {IDC_KEY_F2, 16}, {IDC_KEY_F3, 24}, {IDC_KEY_F4, 32}, {IDC_KEY_F5, 40}, {IDC_KEY_F6, 48},
+    {IDC_KEY_ESC, 0}, {IDC_KEY_F7, 56}, {IDC_KEY_F8, 64}, {IDC_KEY_F9, 72}, {IDC_KEY_F10, 80},
+    {IDC_KEY_F11, 88}, {IDC_KEY_F12, 96}, {IDC_KEY_GRAVE, 1}, {IDC_KEY_1, 9}, {IDC_KEY_2, 17}, {IDC_KEY_3, 25},
+    {IDC_KEY_4, 33}, {IDC_KEY_5, 41}, {IDC_KEY_6, 49}, {IDC_KEY_7, 57}, {IDC_KEY_8, 65}, {IDC_KEY_9, 73},
+    {IDC_KEY_0, 81}, {IDC_KEY_MINUS, 89}, {IDC_KEY_EQUALS, 97}, {IDC_KEY_BACKSLASH, 106},
+    {IDC_KEY_BACKSPACE, 105}, {IDC_KEY_Q, 10}, {IDC_KEY_W, 18}, {IDC_KEY_E, 26}, {IDC_KEY_R, 34},
+    {IDC_KEY_T, 42}, {IDC_KEY_Y, 50}, {IDC_KEY_U, 58}, {IDC_KEY_I, 66}, {IDC_KEY_O, 74}, {IDC_KEY_P, 82},
+    {IDC_KEY_LEFT_BRACKET, 90}, {IDC_KEY_RIGHT_BRACKET, 98}, {IDC_KEY_TAB, 2}, {IDC_KEY_A, 11}, {IDC_KEY_S, 19},
+    {IDC_KEY_D, 27}, {IDC_KEY_F, 35}, {IDC_KEY_G, 43}, {IDC_KEY_H, 51}, {IDC_KEY_J, 59}, {IDC_KEY_K, 67},
+    {IDC_KEY_L, 75}, {IDC_KEY_SEMICOLON, 83}, {IDC_KEY_QUOTE, 91}, {IDC_KEY_CAPS_LOCK, 3}, {IDC_KEY_ENTER, 107},
+    {IDC_KEY_Z, 20}, {IDC_KEY_X, 28}, {IDC_KEY_C, 36}, {IDC_KEY_V, 44}, {IDC_KEY_B, 52}, {IDC_KEY_N, 60},
+    {IDC_KEY_M, 68}, {IDC_KEY_COMMA, 76}, {IDC_KEY_PERIOD, 84}, {IDC_KEY_SLASH, 92}, {IDC_KEY_RIGHT_SHIFT, 108},
+    {IDC_KEY_LEFT_SHIFT, 4}, {IDC_KEY_LEFT_CTRL, 5}, {IDC_KEY_LEFT_WIN, 13}, {IDC_KEY_LEFT_ALT, 21},
+    {IDC_KEY_RIGHT_ALT, 53}, {IDC_KEY_RIGHT_WIN, 61}, {IDC_KEY_MENU, 69}, {IDC_KEY_RIGHT_CTRL, 77},
+    {IDC_KEY_SPACE, 37}, {IDC_KEY_PRINT_SCREEN, 112}, {IDC_KEY_SCROLL_LOCK, 120}, {IDC_KEY_PAUSE, 128},
+    {IDC_KEY_INSERT, 113}, {IDC_KEY_HOME, 121}, {IDC_KEY_PAGE_UP, 129}, {IDC_KEY_DELETE, 114},
+    {IDC_KEY_END, 122}, {IDC_KEY_PAGE_DOWN, 130}, {IDC_KEY_LEFT, 133}, {IDC_KEY_DOWN, 141},
+    {IDC_KEY_RIGHT, 149}, {IDC_KEY_UP, 132}, {IDC_KEY_NUM_LOCK, 138}, {IDC_KEY_NUM_DIVIDE, 137},
+    {IDC_KEY_NUM_MULTIPLY, 139}, {IDC_KEY_NUM_MINUS, 140}, {IDC_KEY_NUM_7, 115}, {IDC_KEY_NUM_8, 123},
+    {IDC_KEY_NUM_9, 131}, {IDC_KEY_NUM_PLUS, 141}, {IDC_KEY_NUM_4, 116}, {IDC_KEY_NUM_5, 124},
+    {IDC_KEY_NUM_6, 132}, {IDC_KEY_NUM_1, 109}, {IDC_KEY_NUM_2, 117}, {IDC_KEY_NUM_3, 125},
+    {IDC_KEY_NUM_ENTER, 133}, {IDC_KEY_NUM_DELETE, 101}, {IDC_KEY_NUM_0, 93}, {IDC_FN, 61},
 };
 
 bool IsUserSet(int set) { return set >= 0 && set < kUserSetCount; }

@@ -23,7 +23,6 @@ constexpr int kHighestLevel = 5;  // brightness and speed run 0..5
 constexpr uint8_t kDirectionLeft = 255;
 constexpr uint8_t kDirectionRight = 0;
 enum Tool : int { kPen = 0, kEraser = 1 };
-constexpr int kFnButton = 1174;
 
 // Effects 1 to 28 and the user effect.
 bool IsKnownEffect(int effect);

@@ -1,6 +1,7 @@
 // Resource ids of the program: dialog templates, menus, icons, strings and the
-// control ids inside the templates. Key buttons of the main window keep their
-// plain numbers; mainwnd/key_buttons.cpp lists them.
+// control ids inside the templates. The main window's key buttons and the
+// lighting panel's pictures and labels have theirs beside the code that owns
+// them: mainwnd/key_button_ids.h and mainwnd/win/lighting_panel_ids.h.
 #pragma once
 
 #define IDD_ABOUTBOX 100
@@ -16,7 +17,7 @@
 #define IDS_APP_TITLE 57344
 
 #define IDM_ABOUTBOX 16
-#define IDC_STATIC -1
+#define IDC_STATIC (-1)
 
 // Menu commands.
 #define ID_TRAY_OPEN 32771

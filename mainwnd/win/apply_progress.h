@@ -1,7 +1,7 @@
-// The progress picture: ten frames shown in turn in picture 1177 while the
-// keyboard is busy (Apply's save and upload, and the other keyboard jobs). The
-// window's timer 1050 turns them; when the work runs on the window's own thread
-// a painter thread keeps them turning meanwhile.
+// The progress picture: ten frames shown in turn in picture IDC_PROGRESS while
+// the keyboard is busy (Apply's save and upload, and the other keyboard jobs).
+// The window's timer kTimerApplyProgress turns them; when the work runs on the
+// window's own thread a painter thread keeps them turning meanwhile.
 #pragma once
 #include <windows.h>
 
@@ -29,7 +29,7 @@ class ApplyProgress {
   void Begin(bool windowBlocked);
   // Stops the painter; the picture goes two timer ticks (100 ms) later.
   void End();
-  // Timer 1050: the next frame, or the end of the display.
+  // kTimerApplyProgress: the next frame, or the end of the display.
   void OnTimer();
 
  private:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "mainwnd/key_button_ids.h"
 #include "mainwnd/key_summary.h"
 #include "mainwnd/win/lighting_panel.h"
 #include "mainwnd/win/window_jobs.h"
@@ -20,9 +21,7 @@ namespace {
 constexpr char kButtonInfo[] = "BUTTONINFO";
 constexpr int kProfileButtons[] = {IDC_PROFILE_1, IDC_PROFILE_2, IDC_PROFILE_3};
 constexpr int kReportRateButtons[] = {IDC_REPORT_1, IDC_REPORT_2, IDC_REPORT_3, IDC_REPORT_4};
-constexpr int kFunctionKeysF1ToF4[] = {1010, 1011, 1012, 1013};
-constexpr int kFunctionKeyF5 = 1014;
-constexpr int kEnterKey = 1070;
+constexpr int kFunctionKeysF1ToF4[] = {IDC_KEY_F1, IDC_KEY_F2, IDC_KEY_F3, IDC_KEY_F4};
 
 // The view's buttons besides keys and G-keys, each with its skin key and the
 // pictures of its five states (N normal, O over, D down, X disable). The
@@ -83,7 +82,7 @@ void CKeyboardView::Create() {
   }
   namedButtons_.Create(window_, pictures_, kButtonSkins);
 
-  for (int id : {IDC_BANK_INDICATOR, kEnterKey, IDC_FLIP_INDICATOR, IDC_FLIP_1, IDC_FLIP_2}) {
+  for (int id : {IDC_BANK_INDICATOR, IDC_KEY_ENTER, IDC_FLIP_INDICATOR, IDC_FLIP_1, IDC_FLIP_2}) {
     ButtonOf(id)->SetPaintCallback([this, id](bool normalPictureUsed) { OnButtonPainted(id, normalPictureUsed); });
   }
   ShowBankIndicator();
@@ -258,7 +257,7 @@ void CKeyboardView::OnButtonPainted(int controlId, bool normalPictureUsed) {
     case IDC_BANK_INDICATOR:
       for (CPngButton& gKey : gKeyButtons_) gKey.Invalidate();
       break;
-    case kEnterKey:
+    case IDC_KEY_ENTER:
       ButtonOf(IDC_LEFT_ARROW)->Invalidate();
       break;
     case IDC_FLIP_INDICATOR:
@@ -267,7 +266,7 @@ void CKeyboardView::OnButtonPainted(int controlId, bool normalPictureUsed) {
       } else {
         for (int id : kFunctionKeysF1ToF4) ButtonOf(id)->Invalidate();
       }
-      ButtonOf(kFunctionKeyF5)->Invalidate();
+      ButtonOf(IDC_KEY_F5)->Invalidate();
       ButtonOf(IDC_FLIP_1)->Invalidate();
       ButtonOf(IDC_FLIP_2)->Invalidate();
       break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mainwnd/win/keyboard_view.h"
+#include "mainwnd/win/lighting_panel_ids.h"
 #include "mainwnd/win/window_jobs.h"
 #include "model/text_format.h"
 #include "res/resource.h"
@@ -26,14 +27,6 @@ constexpr char kButtonInfo[] = "BUTTONINFO";
 constexpr COLORREF kLabelColour = RGB(228, 228, 228);
 constexpr int kLabelPoints = 10;
 
-// The panel's controls that resource.h does not name.
-enum : int {
-  kLamp = 1167, kLampLabel = 1171, kBrightnessLabel = 1172, kSpeedLabel = 1166,
-  kDirectionLabel = 1148, kDirectionLeft = 1149, kDirectionRight = 1150,
-  kClearSetLabel = 1173, kClearSet = 1156, kFillSetLabel = 1208, kFillSet = 1207,
-  kToolLabel = 1163, kPen = 1164, kEraser = 1165,
-};
-
 // Labels with their skin key and their text in the "LIGHT" section.
 struct Label {
   int id;
@@ -41,10 +34,10 @@ struct Label {
   const char* textKey;
 };
 constexpr Label kLabels[] = {
-    {kLampLabel, "CONTROL_DengStatic", "Deng"},       {kBrightnessLabel, "CONTROL_LightStatic", "Light"},
-    {kSpeedLabel, "CONTROL_SpeedStatic", "Speed"},    {kDirectionLabel, "CONTROL_BLFXStatic", "FX"},
-    {kClearSetLabel, "CONTROL_HXsjsStatic", "DC"},    {kFillSetLabel, "CONTROL_LEDsjsStatic", "LEDOFF"},
-    {kToolLabel, "CONTROL_USERgjStatic", "Tool"},     {IDC_REPORT_LABEL, "CONTROL_UsbStatic", "Usb"},
+    {IDC_LAMP_LABEL, "CONTROL_DengStatic", "Deng"},     {IDC_BRIGHTNESS_LABEL, "CONTROL_LightStatic", "Light"},
+    {IDC_SPEED_LABEL, "CONTROL_SpeedStatic", "Speed"},  {IDC_DIRECTION_LABEL, "CONTROL_BLFXStatic", "FX"},
+    {IDC_CLEAR_SET_LABEL, "CONTROL_HXsjsStatic", "DC"}, {IDC_FILL_SET_LABEL, "CONTROL_LEDsjsStatic", "LEDOFF"},
+    {IDC_TOOL_LABEL, "CONTROL_USERgjStatic", "Tool"},   {IDC_REPORT_LABEL, "CONTROL_UsbStatic", "Usb"},
 };
 
 // Controls placed once at start-up; the direction controls move with the effect.
@@ -53,24 +46,24 @@ struct Place {
   const char* skinKey;
 };
 constexpr Place kPlaces[] = {
-    {kLamp, "CONTROL_DengStaPic"},           {IDC_MODE_COMBO, "CONTROL_XGcombox"},
+    {IDC_LAMP, "CONTROL_DengStaPic"},                {IDC_MODE_COMBO, "CONTROL_XGcombox"},
     {IDC_BRIGHTNESS_SLIDER, "CONTROL_LightSlider"}, {IDC_SPEED_SLIDER, "CONTROL_SpeedSlider"},
-    {kClearSet, "CONTROL_HXsjsStaPic"},      {kFillSet, "CONTROL_LEDsjsStaPic"},
-    {kPen, "CONTROL_USERgjStaPic1"},         {kEraser, "CONTROL_USERgjStaPic2"},
+    {IDC_CLEAR_SET, "CONTROL_HXsjsStaPic"},          {IDC_FILL_SET, "CONTROL_LEDsjsStaPic"},
+    {IDC_PEN, "CONTROL_USERgjStaPic1"},              {IDC_ERASER, "CONTROL_USERgjStaPic2"},
     {IDC_USER_MODE_COMBO, "CONTROL_umCombo"},
 };
 constexpr Place kDirectionPlaces[] = {
-    {kDirectionLabel, "CONTROL_BLFXStatic"},
-    {kDirectionLeft, "CONTROL_BLFXLStaPic"},
-    {kDirectionRight, "CONTROL_BLFXRStaPic"},
+    {IDC_DIRECTION_LABEL, "CONTROL_BLFXStatic"},
+    {IDC_DIRECTION_LEFT, "CONTROL_BLFXLStaPic"},
+    {IDC_DIRECTION_RIGHT, "CONTROL_BLFXRStaPic"},
 };
 
 // Groups of controls shown and hidden together.
-constexpr int kBrightnessControls[] = {kBrightnessLabel, IDC_BRIGHTNESS_SLIDER};
-constexpr int kSpeedControls[] = {kSpeedLabel, IDC_SPEED_SLIDER};
-constexpr int kDirectionControls[] = {kDirectionLabel, kDirectionLeft, kDirectionRight};
-constexpr int kUserSetControls[] = {kClearSetLabel, kClearSet, kFillSetLabel, kFillSet,
-                                    kToolLabel,     kPen,      kEraser,       IDC_USER_MODE_COMBO};
+constexpr int kBrightnessControls[] = {IDC_BRIGHTNESS_LABEL, IDC_BRIGHTNESS_SLIDER};
+constexpr int kSpeedControls[] = {IDC_SPEED_LABEL, IDC_SPEED_SLIDER};
+constexpr int kDirectionControls[] = {IDC_DIRECTION_LABEL, IDC_DIRECTION_LEFT, IDC_DIRECTION_RIGHT};
+constexpr int kUserSetControls[] = {IDC_CLEAR_SET_LABEL, IDC_CLEAR_SET, IDC_FILL_SET_LABEL, IDC_FILL_SET,
+                                    IDC_TOOL_LABEL,      IDC_PEN,       IDC_ERASER,         IDC_USER_MODE_COMBO};
 
 template <size_t N>
 void ShowControls(const CBaseDialog& window, const int (&ids)[N], bool show) {
@@ -123,8 +116,8 @@ void CLightingPanel::Create() {
   for (int set = 1; set <= kUserSetCount; ++set) {
     SendMessageW(userSets, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>((L"USER_MODE" + std::to_wstring(set)).c_str()));
   }
-  ShowPicture(kClearSet, "sjsup.bmp");
-  ShowPicture(kFillSet, "sjsup.bmp");
+  ShowPicture(IDC_CLEAR_SET, "sjsup.bmp");
+  ShowPicture(IDC_FILL_SET, "sjsup.bmp");
   shown_ = ReadLightingPanelShown();
   Refresh();
 }
@@ -178,7 +171,7 @@ void CLightingPanel::Refresh() {
   view_.ShowReportRate(model_.ReportRate());
   brightness_.SetPosition(askedBrightness_ = model_.Brightness());
   speed_.SetPosition(askedSpeedPosition_ = mainwnd::SpeedOfPosition(model_.Speed()));
-  ShowPicture(kLamp, shown_ ? "dengdown.bmp" : "dengup.bmp");
+  ShowPicture(IDC_LAMP, shown_ ? "dengdown.bmp" : "dengup.bmp");
   ShowTools();
   const int set = model_.UserSet();
   SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_SETCURSEL,
@@ -212,14 +205,14 @@ void CLightingPanel::ShowDirection(int effect) {
     InvalidateRect(control, nullptr, FALSE);
   }
   const mainwnd::DirectionPictures pictures = mainwnd::DirectionPicturesOf(effect, model_.Direction());
-  ShowPicture(kDirectionLeft, pictures.left);
-  ShowPicture(kDirectionRight, pictures.right);
+  ShowPicture(IDC_DIRECTION_LEFT, pictures.left);
+  ShowPicture(IDC_DIRECTION_RIGHT, pictures.right);
 }
 
 void CLightingPanel::ShowTools() {
   const bool pen = model_.ToolInUse() == mainwnd::kPen;
-  ShowPicture(kPen, pen ? "user1down.bmp" : "user1up.bmp");
-  ShowPicture(kEraser, pen ? "user2up.bmp" : "user2down.bmp");
+  ShowPicture(IDC_PEN, pen ? "user1down.bmp" : "user1up.bmp");
+  ShowPicture(IDC_ERASER, pen ? "user2up.bmp" : "user2down.bmp");
 }
 
 void CLightingPanel::ShowControlsFor(int effect) {
@@ -244,7 +237,7 @@ void CLightingPanel::ShowUserSetFrames() {
 void CLightingPanel::SetShown(bool shown) {
   shown_ = shown;
   WriteLightingPanelShown(shown);
-  ShowPicture(kLamp, shown ? "dengdown.bmp" : "dengup.bmp");
+  ShowPicture(IDC_LAMP, shown ? "dengdown.bmp" : "dengup.bmp");
   view_.RemoveKeyFrames();
   if (!shown) view_.Refresh();
   ShowControlsFor(ShownEffect());
@@ -320,37 +313,37 @@ void CLightingPanel::OnEffectChosen() {
 
 void CLightingPanel::OnUserSetChosen() {
   const int index = static_cast<int>(SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_GETCURSEL, 0, 0));
-  ShowPicture(kClearSet, "sjsup.bmp");
-  ShowPicture(kFillSet, "sjsup.bmp");
+  ShowPicture(IDC_CLEAR_SET, "sjsup.bmp");
+  ShowPicture(IDC_FILL_SET, "sjsup.bmp");
   RunChange([this, index] { return model_.SelectUserSet(index); }, [this] { ShowUserSetFrames(); });
 }
 
 void CLightingPanel::OnFillSet(bool lit) {
-  ShowPicture(kClearSet, lit ? "sjsup.bmp" : "sjsdown.bmp");
-  ShowPicture(kFillSet, lit ? "sjsdown.bmp" : "sjsup.bmp");
+  ShowPicture(IDC_CLEAR_SET, lit ? "sjsup.bmp" : "sjsdown.bmp");
+  ShowPicture(IDC_FILL_SET, lit ? "sjsdown.bmp" : "sjsup.bmp");
   RunChange([this, lit] { return model_.FillUserSet(lit); }, [this] { ShowUserSetFrames(); });
 }
 
 bool CLightingPanel::OnCommand(WORD id) {
   switch (id) {
-    case kLamp:
+    case IDC_LAMP:
       SetShown(!shown_);
       return true;
-    case kDirectionLeft:
-    case kDirectionRight: {
-      const uint8_t direction = id == kDirectionLeft ? mainwnd::kDirectionLeft : mainwnd::kDirectionRight;
+    case IDC_DIRECTION_LEFT:
+    case IDC_DIRECTION_RIGHT: {
+      const uint8_t direction = id == IDC_DIRECTION_LEFT ? mainwnd::kDirectionLeft : mainwnd::kDirectionRight;
       RunChange([this, direction] { return model_.SetDirection(direction); }, [this] { ShowDirection(model_.Effect()); });
       return true;
     }
-    case kPen:
-    case kEraser: {
-      const int tool = id == kPen ? mainwnd::kPen : mainwnd::kEraser;
+    case IDC_PEN:
+    case IDC_ERASER: {
+      const int tool = id == IDC_PEN ? mainwnd::kPen : mainwnd::kEraser;
       RunChange([this, tool] { return model_.SetTool(tool); }, [this] { ShowTools(); });
       return true;
     }
-    case kClearSet:
-    case kFillSet:
-      OnFillSet(id == kFillSet);
+    case IDC_CLEAR_SET:
+    case IDC_FILL_SET:
+      OnFillSet(id == IDC_FILL_SET);
       return true;
     case IDC_FN:
       OnKeyClick(id);  // the Fn button has no other use

@@ -54,9 +54,9 @@ class CLightingPanel {
   // A key, D or Fn button clicked while the panel is shown.
   void OnKeyClick(int controlId);
 
-  // Timer 1051: the keyboard changed its lighting; the timer runs once.
+  // kTimerLightingRefresh: the keyboard changed its lighting; the timer runs once.
   void OnLightingTimer();
-  // A slider (1178 brightness, 1179 speed) reports its position.
+  // A slider (IDC_BRIGHTNESS_SLIDER or IDC_SPEED_SLIDER) reports its position.
   void OnSliderMoved(WPARAM controlId, LPARAM position);
   // The panel's pictures and the Fn button; false for other controls.
   bool OnCommand(WORD id);

@@ -7,8 +7,6 @@
 namespace tavrel {
 namespace {
 
-constexpr UINT kTrayIconId = 140;
-
 // Shared icons are loaded once per size and never freed, so the icon changes of
 // a long session do not pile up handles.
 HICON LoadTrayIcon(int iconId) {

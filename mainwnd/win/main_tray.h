@@ -12,6 +12,9 @@
 
 namespace tavrel {
 
+// The icon's id, which its mouse messages carry in wParam.
+inline constexpr UINT kTrayIconId = 140;
+
 class CMainTray {
  public:
   // Adds the icon for the owner window, which receives its mouse messages;

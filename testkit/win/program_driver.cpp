@@ -1,5 +1,6 @@
 #include "testkit/win/program_driver.h"
 
+#include <dlgs.h>
 #include <gdiplus.h>
 
 #include <algorithm>
@@ -343,7 +344,7 @@ std::vector<uint8_t> ProgramDriver::KeyboardBytes(const std::string& area, size_
 }
 
 bool ProgramDriver::ChooseFile(const Copy& copy, const std::wstring& path) const {
-  constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
+  constexpr int kFileNameBox = cmb13;  // the file dialogs' file-name field
   HWND dialog = nullptr;
   if (!Poll([&] {
         dialog = MessageBoxOf(copy, 0);

@@ -137,7 +137,7 @@ TEST(KeyboardJobsStop, TheRunningJobFinishesAndQueuedOnesAreDropped) {
   std::atomic<bool> release{false};
   std::atomic<int> worked{0};
   {
-    KeyboardJobs jobs([](Task) { return false; }, [](bool) {});
+    KeyboardJobs jobs([](const Task&) { return false; }, [](bool) {});
     std::atomic<bool> started{false};
     jobs.Run([&] {
       started = true;

@@ -4,6 +4,9 @@
 
 #include <set>
 
+#include "mainwnd/key_button_ids.h"
+#include "res/resource.h"
+
 namespace tavrel::mainwnd {
 namespace {
 
@@ -28,15 +31,15 @@ struct SlotCase {
 
 TEST(KeyButtons, ResolvesKeysAndGKeysByBank) {
   const SlotCase cases[] = {
-      {1058, 0x01E, 0x01E, "KEY_01E"},  // A
-      {1089, 0x09D, 0x09D, "KEY_09D"},  // Right Ctrl: E0 1D folds to 9D
-      {1104, 0x0C5, 0x0C5, "KEY_0C5"},  // Num Lock
-      {1093, 0x045, 0x045, "KEY_045"},  // Pause
-      {1091, 0x0B7, 0x0B7, "KEY_0B7"},  // Print Screen
-      {1118, 0x09C, 0x09C, "KEY_09C"},  // keypad Enter
-      {1000, 0x100, 0x109, nullptr},    // G1
-      {1002, 0x102, 0x10B, nullptr},    // G3
-      {1143, 0x108, 0x111, nullptr},    // G9, the macro key
+      {IDC_KEY_A, 0x01E, 0x01E, "KEY_01E"},
+      {IDC_KEY_RIGHT_CTRL, 0x09D, 0x09D, "KEY_09D"},  // E0 1D folds to 9D
+      {IDC_KEY_NUM_LOCK, 0x0C5, 0x0C5, "KEY_0C5"},
+      {IDC_KEY_PAUSE, 0x045, 0x045, "KEY_045"},
+      {IDC_KEY_PRINT_SCREEN, 0x0B7, 0x0B7, "KEY_0B7"},
+      {IDC_KEY_NUM_ENTER, 0x09C, 0x09C, "KEY_09C"},
+      {IDC_GKEY_1, 0x100, 0x109, nullptr},
+      {IDC_GKEY_3, 0x102, 0x10B, nullptr},
+      {IDC_GKEY_9, 0x108, 0x111, nullptr},  // the macro key
   };
   for (const SlotCase& c : cases) {
     EXPECT_EQ(KeySlotOfButton(c.controlId, false), c.slotBankA) << c.controlId;
@@ -52,7 +55,7 @@ TEST(KeyButtons, ResolvesKeysAndGKeysByBank) {
 }
 
 TEST(KeyButtons, ControlsOutsideBothListsEditNothing) {
-  for (int id : {1016, 1021, 1174, 1135, 1147, 1007, 0}) {
+  for (int id : {IDC_D1, IDC_D6, IDC_FN, IDC_PROFILE_1, IDC_REPORT_1, IDC_MACRO, 0}) {
     EXPECT_EQ(KeySlotOfButton(id, false), kNoKeySlot) << id;
     EXPECT_EQ(KeySlotOfButton(id, true), kNoKeySlot) << id;
   }
@@ -61,7 +64,7 @@ TEST(KeyButtons, ControlsOutsideBothListsEditNothing) {
 TEST(KeyButtons, GKeySkinKeysCountFromOne) {
   EXPECT_EQ(GKeySkinKey(0), "FUNC_G1");
   EXPECT_EQ(GKeySkinKey(8), "FUNC_G9");
-  EXPECT_EQ(GKeyNumberOfButton(1140), 5);
+  EXPECT_EQ(GKeyNumberOfButton(IDC_GKEY_6), 5);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "mainwnd/key_button_ids.h"
 #include "model/fake_texts.h"
 
 namespace tavrel::mainwnd {
@@ -17,7 +18,7 @@ int ButtonIndexOf(int controlId) {
   }
   return -1;
 }
-const int kRightCtrlButton = ButtonIndexOf(1089);
+const int kRightCtrlButton = ButtonIndexOf(IDC_KEY_RIGHT_CTRL);
 
 test::FakeTexts Texts() {
   test::FakeTexts texts;

@@ -12,8 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "mainwnd/key_button_ids.h"
 #include "mainwnd/key_buttons.h"
 #include "model/program_state.h"
+#include "res/resource.h"
 
 namespace tavrel::mainwnd {
 namespace {
@@ -115,7 +117,8 @@ std::vector<Sent> UserSetWrite(int address, std::vector<uint8_t> data) {
   return {{"Begin"}, {"WriteUserSets", address, std::move(data)}, {"End"}};
 }
 
-constexpr int kEsc = 1022, kRightWin = 1087, kUp = 1103, kNum6 = 1114, kA = 1058, kG1 = 1000, kG9 = 1143, kD1 = 1016;
+constexpr int kEsc = IDC_KEY_ESC, kRightWin = IDC_KEY_RIGHT_WIN, kUp = IDC_KEY_UP, kNum6 = IDC_KEY_NUM_6, kA = IDC_KEY_A;
+constexpr int kFn = IDC_FN, kG1 = IDC_GKEY_1, kG9 = IDC_GKEY_9, kD1 = IDC_D1;
 
 class LightingModelTest : public testing::Test {
  protected:
@@ -247,7 +250,7 @@ TEST_F(LightingModelTest, EachChangeWritesItsBytesIntoThePanelProfilesArea) {
       {"eraser on Esc", [](LightingModel& m) { UserEffectSet1(m); m.SetTool(kEraser); },
        [](LightingModel& m) { return m.EditKey(kEsc); }, UserSetWrite(512 + 21, {0x34})},
       // LED 61: byte 7 of set 0, bit 5.
-      {"pen on Fn", UserEffect, [](LightingModel& m) { return m.EditKey(kFnButton); }, UserSetWrite(512 + 7, {0x20})},
+      {"pen on Fn", UserEffect, [](LightingModel& m) { return m.EditKey(kFn); }, UserSetWrite(512 + 7, {0x20})},
       {"key while another effect is shown", none, [](LightingModel& m) { return m.EditKey(kA); }, {}},
       {"G-key", UserEffect, [](LightingModel& m) { return m.EditKey(kG1); }, {}},
       {"D button", UserEffect, [](LightingModel& m) { return m.EditKey(kD1); }, {}},
@@ -268,7 +271,7 @@ TEST_F(LightingModelTest, PenAndEraserChangeTheBitsThatKeysShowInTheSelectedSet)
   Show(0);
   model_.SelectEffect(kUserEffect);
   model_.SelectUserSet(7);
-  for (int key : {kUp, kA, kFnButton}) ASSERT_EQ(model_.EditKey(key), kDone);
+  for (int key : {kUp, kA, kFn}) ASSERT_EQ(model_.EditKey(key), kDone);
   model_.SetTool(kEraser);
   ASSERT_EQ(model_.EditKey(kA), kDone);
 
@@ -276,8 +279,8 @@ TEST_F(LightingModelTest, PenAndEraserChangeTheBitsThatKeysShowInTheSelectedSet)
   for (const KeyButton& key : kKeyButtons) {
     if (model_.Lit(key.controlId)) lit.insert(key.controlId);
   }
-  if (model_.Lit(kFnButton)) lit.insert(kFnButton);
-  EXPECT_EQ(lit, (std::set<int>{kUp, kNum6, kFnButton, kRightWin})) << "Num 6 shares Up's LED, Fn Right Win's";
+  if (model_.Lit(kFn)) lit.insert(kFn);
+  EXPECT_EQ(lit, (std::set<int>{kUp, kNum6, kFn, kRightWin})) << "Num 6 shares Up's LED, Fn Right Win's";
   std::array<uint8_t, 21> set7{};
   std::copy_n(keyboard_.userSets.begin() + 7 * 21, 21, set7.begin());
   std::array<uint8_t, 21> expected{};
@@ -302,8 +305,8 @@ TEST_F(LightingModelTest, EveryKeyButtonHasAnLedOfItsOwnButThreeSharedPairs) {
   for (const auto& [led, keys] : keysOfLed) {
     if (keys.size() > 1) shared.insert(std::set<int>(keys.begin(), keys.end()));
   }
-  EXPECT_EQ(shared, (std::set<std::set<int>>{{1103, 1114}, {1100, 1118}, {1101, 1111}}));
-  EXPECT_EQ(LedIndexOfKey(kFnButton), 61);
+  EXPECT_EQ(shared, (std::set<std::set<int>>{{kUp, kNum6}, {IDC_KEY_LEFT, IDC_KEY_NUM_ENTER}, {IDC_KEY_DOWN, IDC_KEY_NUM_PLUS}}));
+  EXPECT_EQ(LedIndexOfKey(kFn), 61);
   EXPECT_EQ(LedIndexOfKey(kG1), -1);
   EXPECT_EQ(LedIndexOfKey(kD1), -1);
 }

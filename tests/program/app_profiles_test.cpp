@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "mainwnd/key_button_ids.h"
+#include "mainwnd/win/main_tray.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
 #include "shell/win/win32_handles.h"
@@ -165,7 +167,7 @@ TEST_F(AppProfilesTest, SwitchingOffFromTheTrayMenuStopsFollowing) {
 
   // The tray icon's menu, as a right click opens it: the item is checked (see
   // the screenshot); from no selection, up twice passes Exit and reaches it.
-  PostMessageW(window_, 1725, 140, WM_RBUTTONUP);
+  PostMessageW(window_, kMsgTrayCallback, kTrayIconId, WM_RBUTTONUP);
   HWND menu = driver_.PopupMenuOf(*copy_);
   ASSERT_NE(menu, nullptr);
   ProgramDriver::WaitUntilHandled(window_);
@@ -312,7 +314,7 @@ TEST_F(AppProfilesTest, ASwitchWaitsWhileTheProfileListIsOpen) {
 // Changes not applied hold a switch back without a question; applying them
 // lets it through, after the changes went to the profile they were made in.
 TEST_F(AppProfilesTest, ASwitchWaitsForPendingChangesWithoutAsking) {
-  constexpr int kKeyA = 1058, kMediaList = IDC_MEDIA_LIST;
+  constexpr int kKeyA = IDC_KEY_A, kMediaList = IDC_MEDIA_LIST;
   WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n");
   window_ = driver_.StartWithWindowOpen(copy_);
   ASSERT_NE(window_, nullptr);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <cstdio>
 
+#include "mainwnd/key_button_ids.h"
 #include "res/resource.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
@@ -17,8 +18,8 @@ namespace tavrel::test {
 namespace {
 
 // Main window controls.
-constexpr int kApply = IDC_APPLY, kKeyA = 1058, kKeyB = 1075, kGKey1 = IDC_GKEY_1, kProfile2 = IDC_PROFILE_2, kMacroButton = IDC_MACRO;
-constexpr int kKeyF12 = 1028, kKeyRightAlt = 1086, kReset = IDC_RESET;
+constexpr int kApply = IDC_APPLY, kKeyA = IDC_KEY_A, kKeyB = IDC_KEY_B, kGKey1 = IDC_GKEY_1, kProfile2 = IDC_PROFILE_2, kMacroButton = IDC_MACRO;
+constexpr int kKeyF12 = IDC_KEY_F12, kKeyRightAlt = IDC_KEY_RIGHT_ALT, kReset = IDC_RESET;
 // Dialog controls.
 constexpr int kPageKey = IDC_PAGE_KEY, kPageMacro = IDC_PAGE_MACRO, kPageMedia = IDC_PAGE_MEDIA, kPageFunction = IDC_PAGE_FUNCTION, kClear = IDC_CLEAR;
 constexpr int kKeyField = IDC_KEY_FIELD, kMouseCheck = IDC_MOUSE_CHECK, kMouseList = IDC_MOUSE_LIST, kMediaList = IDC_MEDIA_LIST, kFunctionList = IDC_FUNCTION_LIST;

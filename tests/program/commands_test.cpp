@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 
+#include "mainwnd/key_button_ids.h"
 #include "model/key_codes.h"
 #include "model/profile_record.h"
 #include "model/text_format.h"
@@ -25,9 +26,9 @@ namespace {
 
 // Control and command ids of the main window.
 constexpr int kApply = IDC_APPLY, kReset = IDC_RESET, kHelp = IDC_HELP_BUTTON, kLogo = IDC_LOGO, kWeb1 = IDC_WEB_1, kWeb2 = IDC_WEB_2;
-constexpr int kProgressPicture = IDC_PROGRESS, kKeyA = 1058, kKeyB = 1075, kReportRate1 = IDC_REPORT_1, kReportRate3 = IDC_REPORT_3;
+constexpr int kProgressPicture = IDC_PROGRESS, kKeyA = IDC_KEY_A, kKeyB = IDC_KEY_B, kReportRate1 = IDC_REPORT_1, kReportRate3 = IDC_REPORT_3;
 constexpr size_t kReportRateByte = 15;  // of profile 1's lighting record
-constexpr int kAbout = 32773, kRestore = 32776, kBackup = 32777, kTrayExit = 32774;
+constexpr int kAbout = ID_TRAY_ABOUT, kRestore = ID_FILE_RESTORE, kBackup = ID_FILE_BACKUP, kTrayExit = ID_TRAY_EXIT;
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
 
 std::vector<uint8_t> FileBytes(const std::wstring& path) {

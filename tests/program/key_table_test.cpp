@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 
+#include "mainwnd/key_button_ids.h"
 #include "model/text_format.h"
 #include "res/resource.h"
 #include "shell/win/win32_text.h"
@@ -19,7 +20,7 @@
 namespace tavrel::test {
 namespace {
 
-constexpr int kApply = IDC_APPLY, kMacroButton = IDC_MACRO, kKeyA = 1058, kGKey1 = IDC_GKEY_1, kGKey9 = IDC_GKEY_9;
+constexpr int kApply = IDC_APPLY, kMacroButton = IDC_MACRO, kKeyA = IDC_KEY_A, kGKey1 = IDC_GKEY_1, kGKey9 = IDC_GKEY_9;
 constexpr size_t kKeyPositions = 126;
 using Matrix = std::array<uint8_t, 3>;
 

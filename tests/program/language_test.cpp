@@ -4,6 +4,7 @@
 // (LC_ALL=pt_BR.UTF-8), which the copies of the program it starts inherit.
 #include <gtest/gtest.h>
 
+#include "mainwnd/key_button_ids.h"
 #include "model/text_format.h"
 #include "res/resource.h"
 #include "shell/win/settings_store.h"
@@ -76,7 +77,7 @@ TEST_F(FirstRunLanguage, PortugueseWindowsAndNumbers) {
   PostMessageW(about, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(ProgramDriver::WaitVisible(about, false));
 
-  constexpr int kKeyB = 1075, kMacroButton = IDC_MACRO;
+  constexpr int kKeyB = IDC_KEY_B, kMacroButton = IDC_MACRO;
   HWND dialog = driver.ClickForDialog(*copy, window, kKeyB, IDC_PAGE_KEY);
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ProgramDriver::SendCommand(dialog, IDC_MOUSE_CHECK));

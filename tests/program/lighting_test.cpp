@@ -10,6 +10,8 @@
 
 #include <sstream>
 
+#include "mainwnd/key_button_ids.h"
+#include "mainwnd/win/lighting_panel_ids.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
 #include "shell/win/settings_store.h"
@@ -22,8 +24,9 @@ namespace tavrel::test {
 namespace {
 
 // Controls of the panel and the main window.
-constexpr int kLamp = 1167, kLampLabel = 1171, kDirectionLeft = 1149, kClearSet = 1156, kPen = 1164, kEraser = 1165;
-constexpr int kKeyF1 = 1010, kKeyA = 1058, kKeyF5 = 1014, kKeyUp = 1103, kKeyNum6 = 1114, kKeyEsc = 1022;
+constexpr int kLamp = IDC_LAMP, kLampLabel = IDC_LAMP_LABEL, kDirectionLeft = IDC_DIRECTION_LEFT, kClearSet = IDC_CLEAR_SET;
+constexpr int kPen = IDC_PEN, kEraser = IDC_ERASER;
+constexpr int kKeyF1 = IDC_KEY_F1, kKeyA = IDC_KEY_A, kKeyF5 = IDC_KEY_F5, kKeyUp = IDC_KEY_UP, kKeyNum6 = IDC_KEY_NUM_6, kKeyEsc = IDC_KEY_ESC;
 constexpr uint8_t kWriteLighting = 6, kWriteUserSets = 17, kReadSettings = 3;
 
 constexpr uint8_t kFactoryRecord[35] = {0x01, 0x05, 0x03, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x08, 0xFF, 0xFF, 0xFF,

@@ -3,6 +3,7 @@
 // keyboard and the settings see it, and the profile-name button's caption.
 #include <windows.h>
 #include <commctrl.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -24,9 +25,9 @@ namespace {
 
 // Control and command ids of the main window and of the profile dialog.
 constexpr int kProfileName = IDC_PROFILE_NAME, kProfileButton1 = IDC_PROFILE_1, kProfileButton2 = IDC_PROFILE_2, kProfileButton3 = IDC_PROFILE_3;
-constexpr int kTrayExit = 32774, kMainApply = 1006;
+constexpr int kTrayExit = ID_TRAY_EXIT, kMainApply = IDC_APPLY;
 constexpr int kList = IDC_PROFILE_LIST, kAdd = IDC_PROFILE_ADD, kLoad = IDC_PROFILE_LOAD, kDelete = IDC_PROFILE_DELETE, kDialogApply = IDC_PROFILE_APPLY;
-constexpr int kFileNameBox = 0x47C;  // the file dialogs' file-name field
+constexpr int kFileNameBox = cmb13;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
 
 // A visible dialog window (class #32770) of the program other than those in `skip`.

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "mainwnd/win/lighting_panel_ids.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
 #include "testkit/win/program_driver.h"
@@ -21,8 +22,7 @@ namespace tavrel::test {
 namespace {
 
 constexpr int kLightingReportRate = 15, kLightingDirection = 4;
-// Lighting panel controls that the resource header does not name.
-constexpr int kLamp = 1167, kDirectionLeft = 1149, kProgressPicture = IDC_PROGRESS;
+constexpr int kLamp = IDC_LAMP, kDirectionLeft = IDC_DIRECTION_LEFT, kProgressPicture = IDC_PROGRESS;
 
 // A test-side thread that asks the window for WM_NULL in a loop and keeps the
 // longest time it took to answer.

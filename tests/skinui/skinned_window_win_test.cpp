@@ -13,6 +13,7 @@
 #include "shell/win/skin_picture.h"
 #include "shell/win/win32_handles.h"
 #include "skin_fixture.h"
+#include "skinui_test_dialog.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/png_button.h"
 #include "skinui/win/skin_geometry.h"
@@ -22,7 +23,7 @@
 namespace tavrel {
 namespace {
 
-constexpr UINT kTestTemplate = 300;
+constexpr UINT kTestTemplate = IDD_SKIN_TEST;
 constexpr int kWidth = 240;
 constexpr int kHeight = 160;
 
@@ -33,7 +34,7 @@ class TestSkinDialog : public CBaseDialog {
 
  protected:
   bool OnCommand(WORD id, WORD code, HWND control) override {
-    if (id == 1001 && code == BN_CLICKED) ++clicks;
+    if (id == IDC_SKIN_TEST_ONE && code == BN_CLICKED) ++clicks;
     return CDialog::OnCommand(id, code, control);
   }
 };
@@ -155,7 +156,7 @@ class PlacementTest : public SkinnedWindowTest {
       surfaces_[i] = LoadPictureSurface(skin_.File(name), *dialog_);
     }
     pictures_ = StatePictures{&surfaces_[0], &surfaces_[1], &surfaces_[2], &surfaces_[3], &surfaces_[4]};
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(dialog_->Bind(1001 + i, buttons_[i]));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(dialog_->Bind(IDC_SKIN_TEST_ONE + i, buttons_[i]));
   }
   // Every pixel a paint of the button gives, row by row, over a fill of RGB(1, 2, 3).
   std::vector<COLORREF> PaintAll(CPngButton& button, bool pressed, int& width) {
@@ -243,7 +244,7 @@ TEST_F(PlacementTest, PlacementPassReadsKeysAsSingleReadsDo) {
 
 TEST_F(PlacementTest, PlainControlsMoveResizeAndArrowsTakeTheirOrigin) {
   const std::wstring file = skin_.File(L"Test.ini");
-  HWND label = dialog_->GetDlgItem(1010);
+  HWND label = dialog_->GetDlgItem(IDC_SKIN_TEST_LABEL);
   const RECT before = PlaceOf(label);
   MoveSkinnedControl(label, file, "BUTTONINFO", "BTN_A");
   RECT moved = PlaceOf(label);

@@ -11,6 +11,7 @@
 #include "shell/win/module_folder.h"
 #include "shell/win/win32_handles.h"
 #include "skin_fixture.h"
+#include "skinui_test_dialog.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/tray_icon.h"
 
@@ -115,7 +116,7 @@ TEST(SkinnedDialogInput, DraggingAnywhereMovesTheWindow) {
   test::TempFolder skin(L"frame-skin");
   test::WriteBmp(skin.File(L"bg.bmp"), 200, 150, [](int x, int y) { return RGB(x, y, 90); });
   skin.WriteText(L"Test.ini", "[SCREEN]\r\nMain=bg.bmp\r\n");
-  CBaseDialog dialog(300, nullptr, skin.File(L"Test.ini"), skin.Path());
+  CBaseDialog dialog(IDD_SKIN_TEST, nullptr, skin.File(L"Test.ini"), skin.Path());
   ASSERT_TRUE(dialog.Create());
   SetWindowPos(dialog, HWND_TOP, 300, 300, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   test::PumpFor(300);
@@ -162,7 +163,7 @@ TEST(SkinnedDialogChild, OpensWithoutPicture) {
   const char* skinFile = std::getenv("TAVREL_CHILD_SKIN_FILE");
   if (!skinFile) GTEST_SKIP() << "runs only as the child of EndsTheProcessQuietlyWithoutItsPictures";
   const std::wstring file(skinFile, skinFile + strlen(skinFile));
-  CBaseDialog dialog(300, nullptr, file, file.substr(0, file.find_last_of(L'\\') + 1));
+  CBaseDialog dialog(IDD_SKIN_TEST, nullptr, file, file.substr(0, file.find_last_of(L'\\') + 1));
   dialog.Create();
   ExitProcess(7);
 }
