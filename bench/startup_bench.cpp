@@ -10,7 +10,8 @@
 // build folder.
 // With TAVREL_BENCH_BASELINE naming a folder that holds another build's
 // Tavrel.exe (with its files), that copy takes its turn in every round too,
-// so a change is timed against the build before it under the same load.
+// so a change is timed against the build before it under the same load;
+// TAVREL_BENCH_ROUNDS asks for more rounds than the five.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 5;  // TAVREL_BENCH_ROUNDS may ask for more
 constexpr DWORD kPatienceMs = 20000;
 constexpr LONG_PTR kMainMarker = 0x4D41494E;
 constexpr UINT kKillMessage = 19787;
@@ -149,6 +150,16 @@ struct Figures {
   }
 };
 
+// Each round's figure over the baseline's of the same round: the two met
+// nearly the same load, which the medians over all rounds do not ensure.
+Figures RatioOfRounds(const Figures& figures, const Figures& baseline) {
+  Figures ratios;
+  for (size_t i = 0; i < figures.samples.size() && i < baseline.samples.size(); ++i) {
+    ratios.Add(figures.samples[i] / baseline.samples[i]);
+  }
+  return ratios;
+}
+
 std::string Ratio(const char* what, double ratio, double goal) {
   char line[160];
   std::snprintf(line, sizeof line, "  %-34s %6.2f x  (goal <= %.1f x)\n", what, ratio, goal);
@@ -171,7 +182,9 @@ TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
   }
 
   Figures floor, templateFloor, window, tray, baselineWindow, baselineTray;
-  for (int round = 0; round < kRounds; ++round) {
+  const char* roundsAsked = std::getenv("TAVREL_BENCH_ROUNDS");
+  const int rounds = std::max(kRounds, roundsAsked ? std::atoi(roundsAsked) : 0);
+  for (int round = 0; round < rounds; ++round) {
     templateFloor.Add(TimeDialogProgram(kTemplateDialog));
     window.Add(TimeMainWindow(driver));
     if (!baseline.empty()) baselineWindow.Add(TimeMainWindow(driver, baseline));
@@ -195,7 +208,9 @@ TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
     report += baselineWindow.Line("baseline, main window drawn");
     report += baselineTray.Line("baseline /Start, tray icon shown");
     report += Ratio("main window / baseline's", window.Median() / baselineWindow.Median(), 1.0);
+    report += Ratio("  median of the rounds' ratios", RatioOfRounds(window, baselineWindow).Median(), 1.0);
     report += Ratio("tray icon / baseline's", tray.Median() / baselineTray.Median(), 1.0);
+    report += Ratio("  median of the rounds' ratios", RatioOfRounds(tray, baselineTray).Median(), 1.0);
   }
   std::fputs(report.c_str(), stdout);
   std::fflush(stdout);
