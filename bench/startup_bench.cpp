@@ -8,11 +8,17 @@
 // The programs take turns, so a passing load meets them alike; one warm-up
 // round is not counted. The figures also land in startup-bench.txt in the
 // build folder.
+// With TAVREL_BENCH_BASELINE naming a folder that holds another build's
+// Tavrel.exe (with its files), that copy takes its turn in every round too,
+// so a change is timed against the build before it under the same load;
+// TAVREL_BENCH_ROUNDS asks for more rounds than the five.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,7 +31,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 5;
+constexpr int kRounds = 5;  // TAVREL_BENCH_ROUNDS may ask for more
 constexpr DWORD kPatienceMs = 20000;
 
 double SecondsSince(Clock::time_point start) {
@@ -86,10 +92,20 @@ double TimeDialogProgram(const wchar_t* program) {
   return shown ? seconds : -1;
 }
 
-// Seconds until the keyboard's arrival has opened the main window and it is drawn.
-double TimeMainWindow(ProgramDriver& driver) {
+// The baseline folder (ending in a backslash), or empty when none is named.
+std::wstring BaselineFolder() {
+  const char* folder = std::getenv("TAVREL_BENCH_BASELINE");
+  if (!folder || !*folder) return L"";
+  std::wstring wide(folder, folder + std::strlen(folder));
+  if (wide.back() != L'\\' && wide.back() != L'/') wide += L'\\';
+  return wide;
+}
+
+// Seconds until the keyboard's arrival has opened the main window and it is
+// drawn; `folder` as for ProgramDriver::Start.
+double TimeMainWindow(ProgramDriver& driver, const std::wstring& folder = L"") {
   const auto start = Clock::now();
-  Copy& copy = driver.Start();
+  Copy& copy = driver.Start(L"", folder);
   HWND window = nullptr;
   const bool shown = PollUntil([&] {
     window = MainWindowOf(copy);
@@ -102,10 +118,10 @@ double TimeMainWindow(ProgramDriver& driver) {
 
 // Seconds until a "/Start" copy's icon shows in the tray window, which Wine
 // shows only while it holds an icon.
-double TimeTrayIcon(ProgramDriver& driver) {
+double TimeTrayIcon(ProgramDriver& driver, const std::wstring& folder = L"") {
   if (!PollUntil([] { return !TrayShown(); })) return -1;
   const auto start = Clock::now();
-  Copy& copy = driver.Start(L"/Start");
+  Copy& copy = driver.Start(L"/Start", folder);
   const bool shown = PollUntil(TrayShown);
   const double seconds = SecondsSince(start);
   HWND window = nullptr;
@@ -132,6 +148,16 @@ struct Figures {
   }
 };
 
+// Each round's figure over the baseline's of the same round: the two met
+// nearly the same load, which the medians over all rounds do not ensure.
+Figures RatioOfRounds(const Figures& figures, const Figures& baseline) {
+  Figures ratios;
+  for (size_t i = 0; i < figures.samples.size() && i < baseline.samples.size(); ++i) {
+    ratios.Add(figures.samples[i] / baseline.samples[i]);
+  }
+  return ratios;
+}
+
 std::string Ratio(const char* what, double ratio, double goal) {
   char line[160];
   std::snprintf(line, sizeof line, "  %-34s %6.2f x  (goal <= %.1f x)\n", what, ratio, goal);
@@ -148,15 +174,23 @@ TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
   ASSERT_GT(TimeDialogProgram(kTemplateDialog), 0) << "the template-only program did not show";
   ASSERT_GT(TimeMainWindow(driver), 0) << "Tavrel.exe did not open its window";
   ASSERT_GT(TimeTrayIcon(driver), 0) << "Tavrel.exe /Start did not show its tray icon";
+  const std::wstring baseline = BaselineFolder();
+  if (!baseline.empty()) {
+    ASSERT_GT(TimeMainWindow(driver, baseline), 0) << "the baseline Tavrel.exe did not open its window";
+  }
 
-  Figures floor, templateFloor, window, tray;
-  for (int round = 0; round < kRounds; ++round) {
+  Figures floor, templateFloor, window, tray, baselineWindow, baselineTray;
+  const char* roundsAsked = std::getenv("TAVREL_BENCH_ROUNDS");
+  const int rounds = std::max(kRounds, roundsAsked ? std::atoi(roundsAsked) : 0);
+  for (int round = 0; round < rounds; ++round) {
     templateFloor.Add(TimeDialogProgram(kTemplateDialog));
     window.Add(TimeMainWindow(driver));
+    if (!baseline.empty()) baselineWindow.Add(TimeMainWindow(driver, baseline));
     floor.Add(TimeDialogProgram(kEmptyDialog));
     tray.Add(TimeTrayIcon(driver));
+    if (!baseline.empty()) baselineTray.Add(TimeTrayIcon(driver, baseline));
   }
-  for (const Figures* figures : {&floor, &templateFloor, &window, &tray}) {
+  for (const Figures* figures : {&floor, &templateFloor, &window, &tray, &baselineWindow, &baselineTray}) {
     ASSERT_TRUE(std::all_of(figures->samples.begin(), figures->samples.end(), [](double s) { return s > 0; }))
         << "a program did not start";
   }
@@ -168,6 +202,14 @@ TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
   report += tray.Line("Tavrel.exe /Start, tray icon shown");
   report += Ratio("main window / template only", window.Median() / templateFloor.Median(), 1.5);
   report += Ratio("tray icon / empty dialog", tray.Median() / floor.Median(), 1.3);
+  if (!baseline.empty()) {
+    report += baselineWindow.Line("baseline, main window drawn");
+    report += baselineTray.Line("baseline /Start, tray icon shown");
+    report += Ratio("main window / baseline's", window.Median() / baselineWindow.Median(), 1.0);
+    report += Ratio("  median of the rounds' ratios", RatioOfRounds(window, baselineWindow).Median(), 1.0);
+    report += Ratio("tray icon / baseline's", tray.Median() / baselineTray.Median(), 1.0);
+    report += Ratio("  median of the rounds' ratios", RatioOfRounds(tray, baselineTray).Median(), 1.0);
+  }
   std::fputs(report.c_str(), stdout);
   std::fflush(stdout);
   if (FILE* file = _wfopen((ProgramDriver::BinFolder() + L"..\\startup-bench.txt").c_str(), L"w")) {
