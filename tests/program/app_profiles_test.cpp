@@ -91,7 +91,13 @@ class AppProfilesTest : public testing::Test {
     const DWORD start = GetTickCount();
     SetForegroundWindow(window);
     if (!Poll([&] { return ActiveProfile() == profile; }, 10000)) return -1;
-    return static_cast<long>(GetTickCount() - start);
+    const long took = static_cast<long>(GetTickCount() - start);
+    // The keyboard may have held that profile already: the front program's own
+    // activation must be over too, or it lands later and closes a menu opened next.
+    if (!Poll([&] { return GetForegroundWindow() == window; }, 10000)) return -1;
+    ProgramDriver::WaitUntilHandled(window);
+    ProgramDriver::WaitUntilHandled(window_);
+    return took;
   }
   // The profile button the window shows selected, once it has settled; -1 for none or several.
   int ShownProfile() {
