@@ -10,9 +10,9 @@
 #     <windows.h>.
 # Targets with C files keep to plain compiles: the anchors are C++ only.
 # Only the Windows build uses them. clang's precompiled header names the clone's
-# folder, so in a fresh clone the compiler cache missed every native test file
-# (a warm build took 178 s instead of 17 s), for less than a second saved on
-# each file when cold.
+# folder, so a fresh clone missed the compiler cache for every native test file
+# (178 s of build instead of 17 s with a warm cache); without it a cold native
+# build pays about 4 s of CPU more per test file.
 
 function(_tavrel_collect_targets folder out)
   get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
