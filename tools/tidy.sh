@@ -7,11 +7,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 "$root/tools/build.sh" native >/dev/null
-# Findings are errors (.clang-tidy), so a file with one fails the run. The
-# build folder's own sources (precompiled-header stubs) are left out; so are
-# the colours, each file's invocation and clang-tidy's tallies.
+# Findings are errors (.clang-tidy), so a file with one fails the run. Sources
+# the build generates are left out; so are the colours, each file's invocation
+# and clang-tidy's tallies.
 quiet() {
   sed -u 's/\x1b\[[0-9;]*m//g' | grep --line-buffered -v -e '^clang-tidy' -e '^[0-9]* warnings\? .*generated\.$' \
     -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter' || true
 }
-run-clang-tidy -quiet -j "$(nproc)" -p "$root/build/native" "^$root/(?!build/|cmake/)${1:-.*}" 2>&1 | quiet
+run-clang-tidy -quiet -j "$(nproc)" -p "$root/build/native" "^$root/(?!build/)${1:-.*}" 2>&1 | quiet
