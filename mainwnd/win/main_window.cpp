@@ -370,12 +370,13 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
       if (commands_) commands_->Help();
       result = TRUE;
       return true;
-    case WM_NCPAINT:
-      if (hideCounter_ > 0) {
-        --hideCounter_;
-        ShowWindow(m_hWnd, SW_HIDE);
-      }
+    case WM_WINDOWPOSCHANGING: {
+      // The dialog manager shows the window when its queue first runs dry,
+      // which may come after an opening and a removal: only Open shows it.
+      auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
+      if ((position->flags & SWP_SHOWWINDOW) != 0 && !opening_) position->flags &= ~SWP_SHOWWINDOW;
       break;
+    }
     case WM_PAINT:
       if (IsIconic(m_hWnd)) {
         PAINTSTRUCT paint;
@@ -504,11 +505,11 @@ void CTavrelDlg::OnCancel() {
 
 void CTavrelDlg::Open() {
   if (state_.mirror.attachState.load() != 0) {
-    // Once the user or the keyboard asks for the window, start-up hiding is over.
-    hideCounter_ = 0;
     LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
     SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, (exStyle & ~WS_EX_TOOLWINDOW) | WS_EX_APPWINDOW);
+    opening_ = true;
     ShowPainted();
+    opening_ = false;
     SetForegroundWindow(m_hWnd);
     // A timer comes after the window's painting: the first click on a key
     // then finds the assignment dialog made.

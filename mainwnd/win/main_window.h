@@ -133,7 +133,7 @@ class CTavrelDlg : public CBaseDialog,
 
   HICON appIcon_ = nullptr;
   std::atomic<bool> ready_{false};
-  int hideCounter_ = 2;
+  bool opening_ = false;  // set while Open shows the window
 
   // The parts, created in OnInitDialog once the device is bound.
   MainWindowPictures pictures_;
