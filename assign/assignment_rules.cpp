@@ -4,8 +4,7 @@
 
 namespace tavrel::assign {
 
-Point PlaceBesideKey(const Rect& key, int width, int height, int screenWidth, int screenHeight,
-                     bool macroEditMode) {
+Point PlaceBesideKey(const Rect& key, int width, int height, int screenWidth, int screenHeight, bool macroEditMode) {
   if (macroEditMode) return {(screenWidth - width) / 2, (screenHeight - height) / 2};
   const bool roomRight = screenWidth - key.right >= width;
   const bool roomLeft = key.left >= width;
@@ -28,12 +27,9 @@ PageKind PageOfKind(uint16_t kind) {
   switch (kind) {
     case kPageMacro:
     case kPageMedia:
-    case kPageFunction:
-      return static_cast<PageKind>(kind);
-    case kPageDefault:
-      return kPageDefault;
-    default:
-      return kPageKey;
+    case kPageFunction: return static_cast<PageKind>(kind);
+    case kPageDefault: return kPageDefault;
+    default: return kPageKey;
   }
 }
 
@@ -76,14 +72,9 @@ KeyEntry BuildAssignedEntry(const PageChoice& choice, int editedSlot, const KeyE
         entry.code = static_cast<uint16_t>(ClampCycles(choice.cycles));
       }
       break;
-    case kPageMedia:
-      entry.value = static_cast<uint32_t>(choice.mediaPosition);
-      break;
-    case kPageFunction:
-      entry.value = static_cast<uint32_t>(choice.functionPosition);
-      break;
-    case kPageDefault:
-      break;
+    case kPageMedia: entry.value = static_cast<uint32_t>(choice.mediaPosition); break;
+    case kPageFunction: entry.value = static_cast<uint32_t>(choice.functionPosition); break;
+    case kPageDefault: break;
   }
   return entry;
 }

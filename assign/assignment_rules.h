@@ -22,8 +22,7 @@ struct Point {
 // rectangle: right-below, right-above, left-below, left-above, whichever fits
 // first on a screen of screenWidth × screenHeight, else right-below; centred
 // in macro-edit mode.
-Point PlaceBesideKey(const Rect& key, int width, int height, int screenWidth, int screenHeight,
-                     bool macroEditMode);
+Point PlaceBesideKey(const Rect& key, int width, int height, int screenWidth, int screenHeight, bool macroEditMode);
 
 // Moves a dialog placed at `at` the least that puts the whole of it inside
 // `area` (the work area of the monitor it is on); a dialog larger than the area
@@ -36,8 +35,8 @@ enum PageKind : uint16_t { kPageDefault = 0, kPageKey = 2, kPageMacro = 4, kPage
 PageKind PageOfKind(uint16_t kind);
 
 // The mouse list: positions 0..4 stand for these codes.
-inline constexpr std::array<KeyCode, 5> kMouseCodes = {kKeyMouseLeft, kKeyMouseRight, kKeyMouseMiddle,
-                                                       kKeyWheelUp, kKeyWheelDown};
+inline constexpr std::array<KeyCode, 5> kMouseCodes = {kKeyMouseLeft, kKeyMouseRight, kKeyMouseMiddle, kKeyWheelUp,
+                                                       kKeyWheelDown};
 // Position of a mouse code in the mouse list, -1 for any other code.
 int MousePositionOfCode(KeyCode code);
 // Whether the key page takes a key message of this code (the others pass on).
@@ -49,13 +48,13 @@ uint16_t GKeyIdentifier(int slot);
 // What the pages hold when Apply builds the entry.
 struct PageChoice {
   PageKind page = kPageDefault;
-  bool keyboardChecked = true;   // key page: a captured key (else a mouse function)
+  bool keyboardChecked = true;  // key page: a captured key (else a mouse function)
   KeyCode capturedCode = 0;
-  int mousePosition = -1;        // -1: none chosen
+  int mousePosition = -1;  // -1: none chosen
   bool macroListEmpty = true;
   uint16_t selectedMacroId = 0;  // 0: no macro selected
   int cycles = 1;                // as typed
-  int mediaPosition = -1;         // -1: no item chosen on the page
+  int mediaPosition = -1;        // -1: no item chosen on the page
   int functionPosition = -1;
 };
 

@@ -185,9 +185,10 @@ int main() {
   std::printf("hook delivery (system):           median %.2f ms, max %.2f ms\n", delivery.Median(), delivery.Max());
   std::printf("own time to the settings write:   median %.2f ms, max %.2f ms (goal <= 50 ms)\n", own.Median(),
               own.Max());
-  std::printf("exchange (settings read + write): median %.2f ms, max %.2f ms; baseline without the hook: median "
-              "%.2f ms, max %.2f ms\n",
-              exchange.Median(), exchange.Max(), alone.Median(), alone.Max());
+  std::printf(
+      "exchange (settings read + write): median %.2f ms, max %.2f ms; baseline without the hook: median "
+      "%.2f ms, max %.2f ms\n",
+      exchange.Median(), exchange.Max(), alone.Median(), alone.Max());
   std::printf("foreground call to written:       median %.2f ms, max %.2f ms\n", total.Median(), total.Max());
   switcher.SetRules({});
   return missed == 0 ? 0 : 1;

@@ -69,7 +69,8 @@ bool WriteProfile(const std::string& path, int macros) {
     record.macros[i].id = uint16_t(i + 1);
     record.macros[i].cycles = 1;
     record.macros[i].actionCount = kMaxActions;
-    for (int a = 0; a < kMaxActions; ++a) record.macros[i].actions[a] = {uint32_t(a), uint16_t(0x04 + a % 26), uint16_t(a % 2)};
+    for (int a = 0; a < kMaxActions; ++a)
+      record.macros[i].actions[a] = {uint32_t(a), uint16_t(0x04 + a % 26), uint16_t(a % 2)};
   }
   for (int slot = 0; slot < 100; ++slot) {
     EntryAt(record, 0, slot).kind = kKindText;
@@ -135,7 +136,8 @@ bool RunChild(const char* mode, const std::string& path, std::vector<double>& nu
   for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
   close(pipeEnds[0]);
   int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return false;
   numbers.clear();
   char* at = text.data();
   for (char* end = nullptr;; at = end) {
@@ -159,8 +161,8 @@ struct Samples {
     faults.push_back(numbers[first + 2]);
   }
   void Print(const char* what) const {
-    std::printf("%-44s wall %6.3f ms  CPU %6.3f ms  page faults %4.0f   (wall from %.3f to %.3f)\n", what,
-                Median(wall), Median(cpu), Median(faults), *std::min_element(wall.begin(), wall.end()),
+    std::printf("%-44s wall %6.3f ms  CPU %6.3f ms  page faults %4.0f   (wall from %.3f to %.3f)\n", what, Median(wall),
+                Median(cpu), Median(faults), *std::min_element(wall.begin(), wall.end()),
                 *std::max_element(wall.begin(), wall.end()));
   }
 };

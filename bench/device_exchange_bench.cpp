@@ -27,19 +27,17 @@ using Clock = std::chrono::steady_clock;
 service::EventCallback g_echoTarget = nullptr;
 int EchoInit(int) { return 1; }
 int EchoCount(const service::Selector*, void*, uint32_t, uint32_t, void*) { return 1; }
-int EchoRead(const service::Selector*, service::EventCallback callback, uint32_t tag, uint32_t,
-             uint32_t* handle) {
+int EchoRead(const service::Selector*, service::EventCallback callback, uint32_t tag, uint32_t, uint32_t* handle) {
   if (tag == device::kTagVendor) g_echoTarget = callback;
   *handle = 1;
   return 1;
 }
-int EchoStatusWrite(const service::Selector*, service::EventCallback, uint32_t, const void*,
-                    uint32_t, uint32_t, uint32_t* handle) {
+int EchoStatusWrite(const service::Selector*, service::EventCallback, uint32_t, const void*, uint32_t, uint32_t,
+                    uint32_t* handle) {
   *handle = 2;
   return 1;
 }
-int EchoWriteOne(const service::Selector*, void*, uint32_t, const uint8_t* report, uint32_t length,
-                 uint32_t, void*) {
+int EchoWriteOne(const service::Selector*, void*, uint32_t, const uint8_t* report, uint32_t length, uint32_t, void*) {
   service::RequestDescriptor request{device::kTagVendor, length, report, 0, nullptr};
   service::Event event{service::kEventInput, 0, &request};
   g_echoTarget(&event);
@@ -119,8 +117,7 @@ int main() {
 
   MicrosPerExchange(link, 1000);
   const double through = MicrosPerExchange(link, 20000);
-  std::printf("exchanges per second (simulated service, zero latency): %.0f (%.2f us each)\n",
-              1e6 / through, through);
+  std::printf("exchanges per second (simulated service, zero latency): %.0f (%.2f us each)\n", 1e6 / through, through);
 
   service.Keyboard().SetLatency(std::chrono::milliseconds(1));
   std::vector<uint8_t> table(512, 0x02);
@@ -134,7 +131,7 @@ int main() {
       kGoalRatio);
   std::printf("512-byte key-table write, 1 ms per report, floor %.0f ms: ratio %.3f +- %.3f (95 %%, %d samples): %s\n",
               floorMs, write.mean, write.halfWidth, write.samples,
-              write.mean + write.halfWidth <= kGoalRatio   ? "within the goal of 1.05"
+              write.mean + write.halfWidth <= kGoalRatio  ? "within the goal of 1.05"
               : write.mean - write.halfWidth > kGoalRatio ? "above the goal of 1.05"
                                                           : "undecided against the goal of 1.05");
   service.Keyboard().SetLatency(std::chrono::milliseconds(0));

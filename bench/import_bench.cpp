@@ -74,8 +74,12 @@ class FloorExchange {
   }
 
   bool Send(const device::Report& report) {
-    const uint32_t id =
-        device::RequestId().Add(device::kVendorCollection).AddU32(0).AddU32(0).Add(report.data(), report.size()).Value();
+    const uint32_t id = device::RequestId()
+                            .Add(device::kVendorCollection)
+                            .AddU32(0)
+                            .AddU32(0)
+                            .Add(report.data(), report.size())
+                            .Value();
     if (api_.RequestWriteOne(&device::kVendorCollection, nullptr, 0, report.data(), uint32_t(report.size()), id,
                              nullptr) <= 0) {
       return false;
@@ -88,7 +92,8 @@ class FloorExchange {
   static int Answered(service::Event* event) {
     FloorExchange* floor = current_;
     const service::RequestDescriptor* request = event->request;
-    if (floor == nullptr || event->kind != service::kEventInput || request->tag != kTag || request->value <= 7) return 0;
+    if (floor == nullptr || event->kind != service::kEventInput || request->tag != kTag || request->value <= 7)
+      return 0;
     floor->status_ = request->data[7];
     floor->answer_.Signal();
     return 0;
@@ -182,7 +187,8 @@ bool Open(OpenKeyboard& open, const cli::KeyboardOptions& options, const TextSou
     std::fprintf(stderr, "%s\n", error.c_str());
     return false;
   }
-  open.store = std::make_unique<ProfileStore>(open.keyboard->State(), open.keyboard->Commands(), texts, ui, std::string());
+  open.store =
+      std::make_unique<ProfileStore>(open.keyboard->State(), open.keyboard->Commands(), texts, ui, std::string());
   sim::TheSimulatedService().Keyboard().SetLatency(std::chrono::milliseconds(kLatencyMs));
   return true;
 }
@@ -226,8 +232,10 @@ int main() {
   const FloorReports floor = FloorReportsFor(simulated, area);
   const int floorWrites = int(floor.writes.size()) + 1;
   const int floorReports = floorWrites + int(floor.reads.size());
-  std::printf("import: macro area %d of %u bytes; the verified import sent %d reports, its floor %d (%d written, "
-              "%d read back)\n", area, capacity, importReports, floorReports, floorWrites, int(floor.reads.size()));
+  std::printf(
+      "import: macro area %d of %u bytes; the verified import sent %d reports, its floor %d (%d written, "
+      "%d read back)\n",
+      area, capacity, importReports, floorReports, floorWrites, int(floor.reads.size()));
 
   std::vector<Variant> variants;
   for (const bool stateFile : {true, false}) {
@@ -264,8 +272,8 @@ int main() {
     for (size_t r = 0; r < import.ms.size(); ++r) paired.push_back(import.ms[r] / itsFloor.ms[r]);
     const double ms = Median(import.ms), floorMs = Median(itsFloor.ms);
     std::printf("import %-17s %-14s %6.1f ms, its floor %6.1f ms: ratio %.3f (median of the rounds' ratios %.3f)\n",
-                import.stateFile ? "with state file," : "in memory only,", import.verify ? "read back:" : "not read back:",
-                ms, floorMs, ms / floorMs, Median(paired));
+                import.stateFile ? "with state file," : "in memory only,",
+                import.verify ? "read back:" : "not read back:", ms, floorMs, ms / floorMs, Median(paired));
   }
   Close(open);
   std::filesystem::remove_all(folder);

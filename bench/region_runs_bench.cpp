@@ -33,12 +33,12 @@ void Runs(benchmark::State& state, bool checkerboard) {
   const auto pixels = Mask(checkerboard);
   std::size_t runs = 0;
   for (auto _ : state) {
-    runs = tavrel::CollectOpaqueRuns(pixels.data(), kWidth, kHeight, kWidth * 4, 0x00FFFFFF, 0,
-                                     tavrel::kRegionBatch,
+    runs = tavrel::CollectOpaqueRuns(pixels.data(), kWidth, kHeight, kWidth * 4, 0x00FFFFFF, 0, tavrel::kRegionBatch,
                                      [](const auto& rects, const auto&) { benchmark::DoNotOptimize(rects.data()); });
   }
   state.counters["runs"] = static_cast<double>(runs);
-  state.counters["runs/s"] = benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["runs/s"] =
+      benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_RoundedWindowMask(benchmark::State& state) { Runs(state, false); }

@@ -18,7 +18,7 @@ using tavrel::sim::Report;
 Report KeyMapChunk() {
   Report report{};
   report[0] = 4;
-  report[3] = 8;     // WriteKeyMap
+  report[3] = 8;  // WriteKeyMap
   report[4] = 56;
   report[5] = 0x38;  // offset 56
   for (size_t i = 8; i < 64; ++i) report[i] = static_cast<uint8_t>(i);

@@ -34,9 +34,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 5;  // TAVREL_BENCH_ROUNDS may ask for more
 constexpr DWORD kPatienceMs = 20000;
 
-double SecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Polls every 2 ms until `done` holds; false when it does not within kPatienceMs.
 bool PollUntil(const std::function<bool()>& done) {
@@ -108,9 +106,10 @@ double TimeMainWindow(ProgramDriver& driver, const std::wstring& folder = L"") {
   Copy& copy = driver.Start(L"", folder);
   HWND window = nullptr;
   const bool shown = PollUntil([&] {
-    window = MainWindowOf(copy);
-    return window && IsWindowVisible(window);
-  }) && ProgramDriver::WaitUntilHandled(window);
+                       window = MainWindowOf(copy);
+                       return window && IsWindowVisible(window);
+                     }) &&
+                     ProgramDriver::WaitUntilHandled(window);
   const double seconds = SecondsSince(start);
   EndCopy(copy, window);
   return shown ? seconds : -1;
@@ -142,8 +141,8 @@ struct Figures {
   std::string Line(const char* what) const {
     char line[160];
     std::snprintf(line, sizeof line, "  %-34s %6.3f s  (%.3f .. %.3f, %zu runs)\n", what, Median(),
-                  *std::min_element(samples.begin(), samples.end()),
-                  *std::max_element(samples.begin(), samples.end()), samples.size());
+                  *std::min_element(samples.begin(), samples.end()), *std::max_element(samples.begin(), samples.end()),
+                  samples.size());
     return line;
   }
 };

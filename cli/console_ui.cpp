@@ -40,8 +40,6 @@ std::u16string ConsoleTexts::Text(std::string_view key) const {
   return Utf16FromUtf8(text.empty() ? std::string(key) : text);
 }
 
-void ConsoleUi::ShowMessage(std::string_view, const std::u16string& text) {
-  messages_.push_back(Utf8FromUtf16(text));
-}
+void ConsoleUi::ShowMessage(std::string_view, const std::u16string& text) { messages_.push_back(Utf8FromUtf16(text)); }
 
 }  // namespace tavrel::cli

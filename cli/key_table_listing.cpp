@@ -8,8 +8,8 @@
 
 namespace tavrel::cli {
 
-std::string KeyTableListing(const KeyMap& table, const KeyMap& defaultMap, const ProfileRecord& record,
-                            int profile, const TextSource& texts) {
+std::string KeyTableListing(const KeyMap& table, const KeyMap& defaultMap, const ProfileRecord& record, int profile,
+                            const TextSource& texts) {
   std::string listing;
   for (int position = 0; position < kKeyPositions; ++position) {
     const KeyCode code = CodeOfMatrix(&defaultMap[3 * position]);

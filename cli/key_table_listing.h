@@ -12,7 +12,7 @@ namespace tavrel::cli {
 // One line per position whose factory code names a key: the position, the
 // matrix code the table holds there, and the key's summary (its name, and
 // what it is assigned) read from `record`'s block of that profile.
-std::string KeyTableListing(const KeyMap& table, const KeyMap& defaultMap, const ProfileRecord& record,
-                            int profile, const TextSource& texts);
+std::string KeyTableListing(const KeyMap& table, const KeyMap& defaultMap, const ProfileRecord& record, int profile,
+                            const TextSource& texts);
 
 }  // namespace tavrel::cli

@@ -11,10 +11,18 @@ using json = nlohmann::ordered_json;
 namespace {
 
 json DumpHeader(const FileHeader& h) {
-  return {{"magic", h.magic},           {"headerLength", h.headerLength}, {"version", h.version},
-          {"one", h.one},               {"totalLength", h.totalLength},   {"entryCount", h.entryCount},
-          {"macroCount", h.macroCount}, {"stringBytes", h.stringBytes},   {"reserved20", h.reserved20},
-          {"reserved24", h.reserved24}, {"reserved28", h.reserved28},     {"flag", h.flag},
+  return {{"magic", h.magic},
+          {"headerLength", h.headerLength},
+          {"version", h.version},
+          {"one", h.one},
+          {"totalLength", h.totalLength},
+          {"entryCount", h.entryCount},
+          {"macroCount", h.macroCount},
+          {"stringBytes", h.stringBytes},
+          {"reserved20", h.reserved20},
+          {"reserved24", h.reserved24},
+          {"reserved28", h.reserved28},
+          {"flag", h.flag},
           {"checksum", h.checksum}};
 }
 
@@ -38,8 +46,11 @@ json DumpProfile(const ProfileRecord& record) {
   for (int i = 0; i < kEntryCount; ++i) {
     const KeyEntry& e = record.header->entries[i];
     if (e.kind == 0 && e.code == 0 && e.value == 0) continue;
-    json entry = {{"block", i / kEntriesPerBlock}, {"slot", i % kEntriesPerBlock},
-                  {"kind", e.kind}, {"code", e.code}, {"value", e.value}};
+    json entry = {{"block", i / kEntriesPerBlock},
+                  {"slot", i % kEntriesPerBlock},
+                  {"kind", e.kind},
+                  {"code", e.code},
+                  {"value", e.value}};
     if (KindCarriesText(e.kind)) {
       const TextSlot& text = record.strings[i];
       entry["text"] = text ? json(Utf8FromUtf16(*text)) : json(nullptr);
@@ -48,8 +59,7 @@ json DumpProfile(const ProfileRecord& record) {
   }
   json macros = json::array();
   for (const MacroRecord& macro : record.macros) macros.push_back(DumpMacro(macro));
-  return {{"header", DumpHeader(record.header->file)}, {"entries", std::move(entries)},
-          {"macros", std::move(macros)}};
+  return {{"header", DumpHeader(record.header->file)}, {"entries", std::move(entries)}, {"macros", std::move(macros)}};
 }
 
 }  // namespace tavrel::cli

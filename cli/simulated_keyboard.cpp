@@ -59,8 +59,7 @@ std::unique_ptr<SimulatedKeyboard> SimulatedKeyboard::Open(const KeyboardOptions
         return nullptr;
       }
       break;
-    case StateFile::kLoaded:
-      break;
+    case StateFile::kLoaded: break;
   }
   keyboard.ClearWireLog();
 

@@ -75,9 +75,7 @@ int Dump(const std::string& path) {
   return kExitOk;
 }
 
-int New(const std::string& path) {
-  return WriteDefaultProfileFile(path) ? kExitOk : Fail("cannot write " + path);
-}
+int New(const std::string& path) { return WriteDefaultProfileFile(path) ? kExitOk : Fail("cannot write " + path); }
 
 struct KeyboardCommand {
   std::string name;
@@ -167,8 +165,8 @@ int RunOnKeyboard(const KeyboardOptions& options, const KeyboardCommand& command
   }
   // read
   if (AreaTakesProfile(command.area) != command.profile.has_value()) {
-    std::cerr << "tavrelctl: " << command.area
-              << (command.profile ? " takes no profile" : " needs a profile 0, 1 or 2") << '\n';
+    std::cerr << "tavrelctl: " << command.area << (command.profile ? " takes no profile" : " needs a profile 0, 1 or 2")
+              << '\n';
     return kExitUsage;
   }
   std::vector<uint8_t> bytes;
@@ -206,8 +204,9 @@ int Run(int argc, char** argv) {
   auto* profileCommand = app.add_subcommand("profile", "print the active profile, or switch to profile N");
   auto* profileOption = profileCommand->add_option("N", profile)->check(CLI::Range(0, 2));
   auto* read = app.add_subcommand("read", "print an area of the keyboard's memory in hex");
-  read->add_option("AREA", command.area)->required()->check(CLI::IsMember(
-      {"settings", "lighting", "usersets", "keymap", "default-keymap", "macro-area"}));
+  read->add_option("AREA", command.area)
+      ->required()
+      ->check(CLI::IsMember({"settings", "lighting", "usersets", "keymap", "default-keymap", "macro-area"}));
   auto* readProfile = read->add_option("P", profile)->check(CLI::Range(0, 2));
   auto* keys = app.add_subcommand("keys", "print what each key position of profile P plays");
   auto* keysProfile = keys->add_option("P", profile)->required()->check(CLI::Range(0, 2));

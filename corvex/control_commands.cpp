@@ -47,8 +47,8 @@ std::string RunFault(SimulatedService& service, const std::vector<std::string>& 
     keyboard.DropAnswers(static_cast<int>(count));
   } else if (kind == "wrong-command" && CountAt(words, 2, &count)) {
     keyboard.AnswerWithWrongCommand(static_cast<int>(count));
-  } else if (kind == "status" && words.size() > 2 && (words[2] == "FE" || words[2] == "FF" ||
-                                                     words[2] == "fe" || words[2] == "ff") &&
+  } else if (kind == "status" && words.size() > 2 &&
+             (words[2] == "FE" || words[2] == "FF" || words[2] == "fe" || words[2] == "ff") &&
              CountAt(words, 3, &count)) {
     keyboard.AnswerWithStatus(static_cast<uint8_t>(std::strtol(words[2].c_str(), nullptr, 16)),
                               static_cast<int>(count));
@@ -56,14 +56,14 @@ std::string RunFault(SimulatedService& service, const std::vector<std::string>& 
     keyboard.IgnoreWrites(static_cast<int>(count));
   } else if (kind == "refuse" && (words.size() == 2 || words[2] == "off")) {
     keyboard.RefuseReports(words.size() == 2);
-  } else if (kind == "unplug-after" && words.size() == 3 &&
-             Number(words[2], 10, kMaxCount, &count)) {
+  } else if (kind == "unplug-after" && words.size() == 3 && Number(words[2], 10, kMaxCount, &count)) {
     keyboard.UnplugAfterReports(static_cast<int>(count));
   } else if (kind == "clear" && words.size() == 2) {
     keyboard.ClearFaults();
   } else {
-    return Error("unknown fault; use drop N, wrong-command [N], status FE|FF [N], "
-                 "ignore-write [N], refuse [off], unplug-after N or clear");
+    return Error(
+        "unknown fault; use drop N, wrong-command [N], status FE|FF [N], "
+        "ignore-write [N], refuse [off], unplug-after N or clear");
   }
   return Ok();
 }
@@ -92,8 +92,9 @@ std::string RunMemory(SimulatedService& service, const std::vector<std::string>&
   long offset = 0;
   long length = 0;
   if (words.size() < 3 || !AreaNamed(words[1], &area) || !Number(words[2], 0, kMaxCount, &offset)) {
-    return Error("use read AREA OFFSET LENGTH or write AREA OFFSET HEX..., where AREA is lighting, usersets, "
-                 "macros, keymaps or default-keymap");
+    return Error(
+        "use read AREA OFFSET LENGTH or write AREA OFFSET HEX..., where AREA is lighting, usersets, "
+        "macros, keymaps or default-keymap");
   }
   if (words[0] == "read") {
     if (words.size() != 4 || !Number(words[3], 0, kMaxCount, &length) ||
@@ -173,8 +174,7 @@ std::string RunControlCommand(SimulatedService& service, const std::string& line
 
 std::string ControlPipeName() {
   const char* name = std::getenv("TAVREL_KEYBOARD_NAME");
-  return std::string("\\\\.\\pipe\\tavrel-keyboard-") +
-         (name != nullptr && *name != '\0' ? name : "default");
+  return std::string("\\\\.\\pipe\\tavrel-keyboard-") + (name != nullptr && *name != '\0' ? name : "default");
 }
 
 }  // namespace tavrel::sim

@@ -103,8 +103,7 @@ int SimulatedService::RequestGetDeviceCount(const Selector* selector) {
   return PresenceCount();
 }
 
-uint32_t SimulatedService::AddRequest(Collection collection, service::EventCallback callback,
-                                      uint32_t tag) {
+uint32_t SimulatedService::AddRequest(Collection collection, service::EventCallback callback, uint32_t tag) {
   std::lock_guard<std::mutex> hold(requestsLock_);
   const uint32_t handle = nextHandle_++;
   if (nextHandle_ == 0) nextHandle_ = 1;  // handle 0 means "none"
@@ -112,17 +111,16 @@ uint32_t SimulatedService::AddRequest(Collection collection, service::EventCallb
   return handle;
 }
 
-int SimulatedService::RequestAsyncRead(const Selector* selector, service::EventCallback callback,
-                                       uint32_t tag, uint32_t* handle) {
+int SimulatedService::RequestAsyncRead(const Selector* selector, service::EventCallback callback, uint32_t tag,
+                                       uint32_t* handle) {
   const Collection collection = CollectionOf(selector);
   if (collection == Collection::kNone || callback == nullptr || handle == nullptr) return 0;
   *handle = AddRequest(collection, callback, tag);
   return 1;
 }
 
-int SimulatedService::RequestStatusWrite(const Selector* selector, service::EventCallback,
-                                         uint32_t tag, const void* data, uint32_t length,
-                                         uint32_t* handle) {
+int SimulatedService::RequestStatusWrite(const Selector* selector, service::EventCallback, uint32_t tag,
+                                         const void* data, uint32_t length, uint32_t* handle) {
   const Collection collection = CollectionOf(selector);
   if (collection != Collection::kBank || data == nullptr || PresenceCount() == 0) return 0;
   keyboard_->ReceiveBankReport(static_cast<const uint8_t*>(data), length);
@@ -131,10 +129,9 @@ int SimulatedService::RequestStatusWrite(const Selector* selector, service::Even
   return 1;
 }
 
-int SimulatedService::RequestWriteOne(const Selector* selector, const uint8_t* report,
-                                      uint32_t length) {
-  if (CollectionOf(selector) != Collection::kVendor || report == nullptr ||
-      length != kReportBytes || PresenceCount() == 0 || keyboard_->RefusesReports())
+int SimulatedService::RequestWriteOne(const Selector* selector, const uint8_t* report, uint32_t length) {
+  if (CollectionOf(selector) != Collection::kVendor || report == nullptr || length != kReportBytes ||
+      PresenceCount() == 0 || keyboard_->RefusesReports())
     return 0;
   Enqueue([this, bytes = std::vector<uint8_t>(report, report + length)] { HandleReport(bytes); });
   return 1;
@@ -142,8 +139,8 @@ int SimulatedService::RequestWriteOne(const Selector* selector, const uint8_t* r
 
 int SimulatedService::DeleteRequest(uint32_t handle) {
   std::lock_guard<std::mutex> hold(requestsLock_);
-  const auto found = std::find_if(requests_.begin(), requests_.end(),
-                                  [handle](const Request& r) { return r.handle == handle; });
+  const auto found =
+      std::find_if(requests_.begin(), requests_.end(), [handle](const Request& r) { return r.handle == handle; });
   if (found == requests_.end()) return 0;
   requests_.erase(found);
   return 1;
@@ -189,8 +186,7 @@ void SimulatedService::DeliverPresence(int count) {
 
 void SimulatedService::DeliverAnswer(const std::vector<uint8_t>& answer) {
   for (const Request& read : ReadsOn(Collection::kVendor)) {
-    RequestDescriptor descriptor{read.tag, static_cast<uint32_t>(answer.size()), answer.data(), 0,
-                                 nullptr};
+    RequestDescriptor descriptor{read.tag, static_cast<uint32_t>(answer.size()), answer.data(), 0, nullptr};
     Event event{service::kEventInput, 0, &descriptor};
     read.callback(&event);
   }
@@ -290,18 +286,17 @@ int ApiGetDeviceCount(const Selector* selector, void*, uint32_t, uint32_t id, vo
   if (!IdMatches(id, selector, nullptr, 0)) return 0;
   return TheSimulatedService().RequestGetDeviceCount(selector);
 }
-int ApiAsyncRead(const Selector* selector, service::EventCallback callback, uint32_t tag,
-                 uint32_t id, uint32_t* handle) {
+int ApiAsyncRead(const Selector* selector, service::EventCallback callback, uint32_t tag, uint32_t id,
+                 uint32_t* handle) {
   if (!IdMatches(id, selector, callback, tag)) return 0;
   return TheSimulatedService().RequestAsyncRead(selector, callback, tag, handle);
 }
-int ApiStatusWrite(const Selector* selector, service::EventCallback callback, uint32_t tag,
-                   const void* data, uint32_t length, uint32_t id, uint32_t* handle) {
+int ApiStatusWrite(const Selector* selector, service::EventCallback callback, uint32_t tag, const void* data,
+                   uint32_t length, uint32_t id, uint32_t* handle) {
   if (!IdMatches(id, selector, callback, tag, data, length)) return 0;
   return TheSimulatedService().RequestStatusWrite(selector, callback, tag, data, length, handle);
 }
-int ApiWriteOne(const Selector* selector, void*, uint32_t, const uint8_t* report, uint32_t length,
-                uint32_t id, void*) {
+int ApiWriteOne(const Selector* selector, void*, uint32_t, const uint8_t* report, uint32_t length, uint32_t id, void*) {
   if (!IdMatches(id, selector, nullptr, 0, report, length)) return 0;
   return TheSimulatedService().RequestWriteOne(selector, report, length);
 }

@@ -31,10 +31,10 @@ class KeyboardSimulator;  // sim/keyboard_simulator.h
 class StateFileLock;      // corvex/state_file_lock.h
 
 enum : uint16_t {
-  kEventBankKey = 767,         // FF 02
+  kEventBankKey = 767,           // FF 02
   kEventLightingChanged = 1025,  // 01 04
-  kEventTrayBusy = 6161,       // 11 18
-  kEventTrayIdle = 6160,       // 10 18
+  kEventTrayBusy = 6161,         // 11 18
+  kEventTrayIdle = 6160,         // 10 18
 };
 
 class SimulatedService {
@@ -77,10 +77,10 @@ class SimulatedService {
   // The library functions (argument lists as the program calls them).
   int Init(int unused);
   int RequestGetDeviceCount(const service::Selector* selector);
-  int RequestAsyncRead(const service::Selector* selector, service::EventCallback callback,
-                       uint32_t tag, uint32_t* handle);
-  int RequestStatusWrite(const service::Selector* selector, service::EventCallback callback,
-                         uint32_t tag, const void* data, uint32_t length, uint32_t* handle);
+  int RequestAsyncRead(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
+                       uint32_t* handle);
+  int RequestStatusWrite(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
+                         const void* data, uint32_t length, uint32_t* handle);
   int RequestWriteOne(const service::Selector* selector, const uint8_t* report, uint32_t length);
   int DeleteRequest(uint32_t handle);
 

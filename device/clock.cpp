@@ -20,8 +20,7 @@ void AutoResetEvent::Reset() {
 
 bool AutoResetEvent::WaitFor(int timeoutMs) {
   std::unique_lock<std::mutex> hold(lock_);
-  if (!changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return signalled_; }))
-    return false;
+  if (!changed_.wait_for(hold, std::chrono::milliseconds(timeoutMs), [this] { return signalled_; })) return false;
   signalled_ = false;
   return true;
 }

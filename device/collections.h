@@ -30,10 +30,10 @@ enum RequestTag : uint32_t {
 
 // Event codes of the consumer collection (first two report bytes, little-endian).
 enum KeyboardEvent : uint16_t {
-  kEventBankToggle = 767,       // FF 02
-  kEventLightingChanged = 1025, // 01 04
-  kEventTraySignalOff = 6160,   // 10 18
-  kEventTraySignalOn = 6161,    // 11 18
+  kEventBankToggle = 767,        // FF 02
+  kEventLightingChanged = 1025,  // 01 04
+  kEventTraySignalOff = 6160,    // 10 18
+  kEventTraySignalOn = 6161,     // 11 18
 };
 
 }  // namespace tavrel::device

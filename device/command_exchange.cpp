@@ -15,8 +15,8 @@ int CommandExchange::DeviceCount() {
   return api_.RequestGetDeviceCount(&kVendorCollection, nullptr, 0, id, nullptr);
 }
 
-int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer,
-                              size_t capacity, size_t* answerLength) {
+int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer, size_t capacity,
+                              size_t* answerLength) {
   *answerLength = 0;
   if (channel_.Closed() || DeviceCount() <= 0) {
     channel_.Clear();
@@ -24,8 +24,7 @@ int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint
   }
   Report report{};
   std::memcpy(report.data(), request, std::min(requestLength, report.size()));
-  const uint32_t id =
-      RequestId().Add(kVendorCollection).AddU32(0).AddU32(0).Add(report.data(), report.size()).Value();
+  const uint32_t id = RequestId().Add(kVendorCollection).AddU32(0).AddU32(0).Add(report.data(), report.size()).Value();
 
   int result = kNoAnswer;
   for (int tries = 0;;) {
@@ -34,8 +33,7 @@ int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint
       channel_.Clear();
     }
     channel_.Publish(capacity);
-    if (api_.RequestWriteOne(&kVendorCollection, nullptr, 0, report.data(), kReportBytes, id,
-                             nullptr) <= 0) {
+    if (api_.RequestWriteOne(&kVendorCollection, nullptr, 0, report.data(), kReportBytes, id, nullptr) <= 0) {
       result = kRefused;
       break;
     }
@@ -47,8 +45,8 @@ int CommandExchange::Exchange(const uint8_t* request, size_t requestLength, uint
     if (waited == WaitResult::kSignalled) {
       const size_t length = channel_.Take(answer, capacity);
       const bool matches = length > kFieldCommand && answer[kFieldCommand] == report[kFieldCommand];
-      const bool errorStatus = length > kFieldStatus &&
-          (answer[kFieldStatus] == kAnswerStatusFF || answer[kFieldStatus] == kAnswerStatusFE);
+      const bool errorStatus =
+          length > kFieldStatus && (answer[kFieldStatus] == kAnswerStatusFF || answer[kFieldStatus] == kAnswerStatusFE);
       // An error status on the last try is handed to the caller, who judges it.
       if (matches && (!errorStatus || tries + 1 == kExchangeTries)) {
         *answerLength = length;

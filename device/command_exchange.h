@@ -25,8 +25,7 @@ class CommandExchange {
   // Sends up to 64 request bytes (zero-filled to 64) and waits for the answer whose
   // command byte matches. Returns 1 (answer in `answer`, status not judged), 0 (no
   // keyboard or the wait failed), -1 (refused) or -2 (no matching answer).
-  int Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer, size_t capacity,
-               size_t* answerLength);
+  int Exchange(const uint8_t* request, size_t requestLength, uint8_t* answer, size_t capacity, size_t* answerLength);
 
   Clock& TheClock() { return clock_; }
 

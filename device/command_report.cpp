@@ -13,8 +13,7 @@ uint16_t ReportChecksum(const Report& report) {
   return static_cast<uint16_t>(sum);
 }
 
-Report BuildCommandReport(uint8_t command, uint8_t length, uint16_t offset, const uint8_t* data,
-                          size_t dataLength) {
+Report BuildCommandReport(uint8_t command, uint8_t length, uint16_t offset, const uint8_t* data, size_t dataLength) {
   Report report{};
   report[kFieldReportId] = kCommandReportId;
   report[kFieldCommand] = command;

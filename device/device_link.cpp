@@ -23,9 +23,12 @@ bool InitialiseService(const service::ServiceApi& api) {
          api.RequestWriteOne && api.DeleteRequestFromUnitId && api.Init(0) > 0;
 }
 
-DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, MainWindowPort& window,
-                       Clock& clock)
-    : api_(api), state_(state), window_(window), clock_(clock), exchange_(api_, answers_, clock),
+DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, MainWindowPort& window, Clock& clock)
+    : api_(api),
+      state_(state),
+      window_(window),
+      clock_(clock),
+      exchange_(api_, answers_, clock),
       commands_(exchange_, state.panelProfile) {
   std::lock_guard<std::recursive_mutex> hold(g_eventLock);
   g_link = this;
@@ -34,7 +37,7 @@ DeviceLink::DeviceLink(const service::ServiceApi& api, ProgramState& state, Main
 DeviceLink::~DeviceLink() {
   stopping_.store(true);
   windowReady_.Signal();  // a worker waiting for the window sees the link going
-  answers_.Close();  // a worker inside an exchange ends it now
+  answers_.Close();       // a worker inside an exchange ends it now
   {
     std::lock_guard<std::mutex> hold(requestLock_);
     for (uint32_t* handle : {&consumerHandle_, &vendorHandle_, &bankHandle_}) {
@@ -50,8 +53,7 @@ DeviceLink::~DeviceLink() {
   workerEnded_.wait(hold, [this] { return workersRunning_ == 0; });
 }
 
-void DeviceLink::IssueStandingRead(const service::Selector& selector, uint32_t tag,
-                                   uint32_t& handle) {
+void DeviceLink::IssueStandingRead(const service::Selector& selector, uint32_t tag, uint32_t& handle) {
   std::lock_guard<std::mutex> hold(requestLock_);
   api_.DeleteRequestFromUnitId(handle);
   handle = 0;
@@ -96,17 +98,10 @@ void DeviceLink::OnConsumerEvent(uint16_t code) {
       SendBankReport();
       window_.ShowGKeyBank();
       break;
-    case kEventLightingChanged:
-      window_.StartLightingRefresh();
-      break;
-    case kEventTraySignalOn:
-      StartWorker([this] { RunTraySignalWorker(true); });
-      break;
-    case kEventTraySignalOff:
-      StartWorker([this] { RunTraySignalWorker(false); });
-      break;
-    default:
-      break;
+    case kEventLightingChanged: window_.StartLightingRefresh(); break;
+    case kEventTraySignalOn: StartWorker([this] { RunTraySignalWorker(true); }); break;
+    case kEventTraySignalOff: StartWorker([this] { RunTraySignalWorker(false); }); break;
+    default: break;
   }
 }
 
@@ -115,14 +110,9 @@ void DeviceLink::SendBankReport() {
   std::lock_guard<std::mutex> hold(requestLock_);
   api_.DeleteRequestFromUnitId(bankHandle_);
   bankHandle_ = 0;
-  const uint32_t id = RequestId()
-                          .Add(kBankCollection)
-                          .AddCallback(&OnServiceEvent)
-                          .AddU32(kTagBank)
-                          .Add(report, sizeof report)
-                          .Value();
-  api_.RequestStatusWrite(&kBankCollection, &OnServiceEvent, kTagBank, report, sizeof report, id,
-                          &bankHandle_);
+  const uint32_t id =
+      RequestId().Add(kBankCollection).AddCallback(&OnServiceEvent).AddU32(kTagBank).Add(report, sizeof report).Value();
+  api_.RequestStatusWrite(&kBankCollection, &OnServiceEvent, kTagBank, report, sizeof report, id, &bankHandle_);
 }
 
 template <typename Work>

@@ -8,8 +8,13 @@
 namespace tavrel::device {
 
 enum CommandResult : int {
-  kDone = 1, kNoKeyboard = 0, kRefused = -1, kNoAnswer = -2,
-  kStatusFF = -102, kStatusFE = -103, kBadPage = -201,
+  kDone = 1,
+  kNoKeyboard = 0,
+  kRefused = -1,
+  kNoAnswer = -2,
+  kStatusFF = -102,
+  kStatusFE = -103,
+  kBadPage = -201,
 };
 
 class KeyboardCommands {

@@ -9,9 +9,7 @@
 namespace tavrel::device {
 namespace {
 
-void SetMatrix(uint8_t out[3], uint8_t a, uint8_t b, uint8_t c) {
-  out[0] = a, out[1] = b, out[2] = c;
-}
+void SetMatrix(uint8_t out[3], uint8_t a, uint8_t b, uint8_t c) { out[0] = a, out[1] = b, out[2] = c; }
 
 void SingleKeyMatrix(KeyCode code, uint8_t out[3]) {
   if (const uint8_t bit = ModifierMaskOfCode(code)) return SetMatrix(out, 2, 1, bit);
@@ -32,9 +30,12 @@ void EntryOfMatrix(const uint8_t t[3], KeyEntry& e) {
   e.kind = kKindDisabled;
   switch (t[0]) {
     case 5:
-      if (t[1] == 1) e.kind = kKindMacro, e.value = t[2] + 1u;
-      else if (t[1] == 2) e.kind = kKindMacroStop;
-      else if (t[1] == 5) e.kind = kKindFunction, e.value = t[2];
+      if (t[1] == 1)
+        e.kind = kKindMacro, e.value = t[2] + 1u;
+      else if (t[1] == 2)
+        e.kind = kKindMacroStop;
+      else if (t[1] == 5)
+        e.kind = kKindFunction, e.value = t[2];
       break;
     case 3: {
       const uint16_t consumer = ReadU16(t + 1);
@@ -58,15 +59,14 @@ void EntryOfMatrix(const uint8_t t[3], KeyEntry& e) {
         e.kind = kKindSingleKey, e.value = ModifierCodeOfMask(t[2]);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 }  // namespace
 
-void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3],
-                       const std::vector<MacroRecord>& macros, uint8_t out[3]) {
+void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3], const std::vector<MacroRecord>& macros,
+                       uint8_t out[3]) {
   switch (entry.kind) {
     case kKindDisabled:
     case kKindText: return SetMatrix(out, 0, 0, 0);
@@ -85,8 +85,7 @@ void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3],
   }
 }
 
-KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap,
-                     const std::vector<MacroRecord>& macros) {
+KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap, const std::vector<MacroRecord>& macros) {
   KeyMap table = defaultMap;
   for (int position = 0; position < kKeyPositions; ++position) {
     const uint8_t* d = &defaultMap[3 * position];

@@ -14,12 +14,11 @@ namespace tavrel::device {
 
 // The matrix code written for a key entry; `defaultMatrix` is the position's
 // factory code, kept for kinds that leave the key as it is.
-void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3],
-                       const std::vector<MacroRecord>& macros, uint8_t out[3]);
+void MatrixCodeOfEntry(const KeyEntry& entry, const uint8_t defaultMatrix[3], const std::vector<MacroRecord>& macros,
+                       uint8_t out[3]);
 
 // Builds one keyboard key table from a key block of the record.
-KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap,
-                     const std::vector<MacroRecord>& macros);
+KeyMap BuildKeyTable(const KeyEntry* block, const KeyMap& defaultMap, const std::vector<MacroRecord>& macros);
 
 // Turns a key table read from the keyboard back into a key block (512 entries):
 // positions equal to the factory map keep the default entry.

@@ -14,12 +14,12 @@ namespace tavrel::device {
 // Byte offsets inside a lighting record.
 enum LightingField : int {
   kLightingEffect = 0,
-  kLightingBrightness = 1,  // 0 to 5
-  kLightingSpeed = 2,       // 0 to 5
-  kLightingUserSet = 3,     // selected user set, 0 to 9
-  kLightingDirection = 4,   // 255 or 0
-  kLightingReportRate = 15, // the four report-rate buttons, 0 to 3
-  kLightingTool = 16,       // user-set tool: 0 pen, 1 eraser
+  kLightingBrightness = 1,   // 0 to 5
+  kLightingSpeed = 2,        // 0 to 5
+  kLightingUserSet = 3,      // selected user set, 0 to 9
+  kLightingDirection = 4,    // 255 or 0
+  kLightingReportRate = 15,  // the four report-rate buttons, 0 to 3
+  kLightingTool = 16,        // user-set tool: 0 pen, 1 eraser
 };
 
 using LightingRecord = std::array<uint8_t, kLightingRecordBytes>;

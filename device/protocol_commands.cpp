@@ -17,15 +17,14 @@ constexpr int kPageBytes = static_cast<int>(kKeyMapBytes);
 
 }  // namespace
 
-int ProtocolCommands::Simple(uint8_t command, int length, int offset, const uint8_t* data,
-                             uint8_t* destination, size_t destinationLength) {
+int ProtocolCommands::Simple(uint8_t command, int length, int offset, const uint8_t* data, uint8_t* destination,
+                             size_t destinationLength) {
   const size_t dataLength = (data != nullptr && length > 0) ? static_cast<size_t>(length) : 0;
-  const Report report = BuildCommandReport(command, static_cast<uint8_t>(length),
-                                           static_cast<uint16_t>(offset), data, dataLength);
+  const Report report =
+      BuildCommandReport(command, static_cast<uint8_t>(length), static_cast<uint16_t>(offset), data, dataLength);
   Report answer{};
   size_t answerLength = 0;
-  const int result =
-      exchange_.Exchange(report.data(), report.size(), answer.data(), answer.size(), &answerLength);
+  const int result = exchange_.Exchange(report.data(), report.size(), answer.data(), answer.size(), &answerLength);
   if (result != kDone) return result;
   if (answer[kFieldStatus] == kAnswerStatusFF) return kStatusFF;
   if (answer[kFieldStatus] == kAnswerStatusFE) return kStatusFE;
@@ -34,8 +33,7 @@ int ProtocolCommands::Simple(uint8_t command, int length, int offset, const uint
   return kDone;
 }
 
-int ProtocolCommands::Chunked(uint8_t command, int total, int base, const uint8_t* source,
-                              uint8_t* destination) {
+int ProtocolCommands::Chunked(uint8_t command, int total, int base, const uint8_t* source, uint8_t* destination) {
   for (int chunk = 0; chunk < total; chunk += static_cast<int>(kReportDataBytes)) {
     const int length = std::min(static_cast<int>(kReportDataBytes), total - chunk);
     const int result = Simple(command, length, base + chunk, source ? source + chunk : nullptr,
@@ -91,14 +89,13 @@ int ProtocolCommands::ReadDefaultKeyMap(uint8_t* destination512) {
 }
 
 int ProtocolCommands::ReadUserSets(uint8_t* destination56, int length, int offset, int profile) {
-  return Simple(kCmdReadUserSets, length, offset + static_cast<int>(kUserSetsPageBytes) * profile,
-                nullptr, destination56, kReportDataBytes);
+  return Simple(kCmdReadUserSets, length, offset + static_cast<int>(kUserSetsPageBytes) * profile, nullptr,
+                destination56, kReportDataBytes);
 }
 
 int ProtocolCommands::WriteUserSets(const uint8_t* data, int length, int offset) {
-  return Simple(kCmdWriteUserSets, length,
-                offset + static_cast<int>(kUserSetsPageBytes) * panelProfile_.load(), data, nullptr,
-                0);
+  return Simple(kCmdWriteUserSets, length, offset + static_cast<int>(kUserSetsPageBytes) * panelProfile_.load(), data,
+                nullptr, 0);
 }
 
 }  // namespace tavrel::device

@@ -26,9 +26,9 @@ struct ConsumerInput {
 
 // A request as the callback sees it.
 struct RequestDescriptor {
-  uint32_t tag;             // the tag the request was issued with
-  uint32_t value;           // presence count, or the vendor report's length
-  const uint8_t* data;      // vendor report bytes
+  uint32_t tag;         // the tag the request was issued with
+  uint32_t value;       // presence count, or the vendor report's length
+  const uint8_t* data;  // vendor report bytes
   uint32_t reserved;
   ConsumerInput* consumer;  // consumer input, else null
 };
@@ -46,22 +46,29 @@ using EventCallback = int (*)(Event* event);
 extern "C" {
 using InitFn = int (*)(int);
 using RequestGetDeviceCountFn = int (*)(const Selector*, void*, uint32_t, uint32_t requestId, void*);
-using RequestAsyncReadFn = int (*)(const Selector*, EventCallback, uint32_t tag, uint32_t requestId,
-                                   uint32_t* handle);
-using RequestStatusWriteFn = int (*)(const Selector*, EventCallback, uint32_t tag, const void* data,
-                                     uint32_t length, uint32_t requestId, uint32_t* handle);
-using RequestWriteOneFn = int (*)(const Selector*, void*, uint32_t, const uint8_t* report,
-                                  uint32_t length, uint32_t requestId, void*);
+using RequestAsyncReadFn = int (*)(const Selector*, EventCallback, uint32_t tag, uint32_t requestId, uint32_t* handle);
+using RequestStatusWriteFn = int (*)(const Selector*, EventCallback, uint32_t tag, const void* data, uint32_t length,
+                                     uint32_t requestId, uint32_t* handle);
+using RequestWriteOneFn = int (*)(const Selector*, void*, uint32_t, const uint8_t* report, uint32_t length,
+                                  uint32_t requestId, void*);
 using DeleteRequestFromUnitIdFn = int (*)(uint32_t handle);
 // Present in the library but never called by the program.
 using UnusedFn = int (*)();
 }
 
 // The twelve exports, in the order the program checks them.
-constexpr const char* kExportNames[12] = {
-    "Init", "Debug", "End", "RequestGetDeviceCount", "RequestAsyncRead", "RequestStatusWrite",
-    "RequestWriteOne", "RequestWrite", "RequestStatusGet", "RequestStatusSetFeature",
-    "DeleteRequestFromUnitId", "DeleteRequestFromHandle"};
+constexpr const char* kExportNames[12] = {"Init",
+                                          "Debug",
+                                          "End",
+                                          "RequestGetDeviceCount",
+                                          "RequestAsyncRead",
+                                          "RequestStatusWrite",
+                                          "RequestWriteOne",
+                                          "RequestWrite",
+                                          "RequestStatusGet",
+                                          "RequestStatusSetFeature",
+                                          "DeleteRequestFromUnitId",
+                                          "DeleteRequestFromHandle"};
 
 // The six functions the program calls.
 struct ServiceApi {

@@ -15,9 +15,9 @@ namespace tavrel::device {
 // Where the keyboard, read back after an upload, does not hold what was sent.
 constexpr int kMacroAreaPage = -1;
 struct UploadMismatch {
-  int readResult = kDone;  // the read-back's result code; kDone when it was read and differs
+  int readResult = kDone;     // the read-back's result code; kDone when it was read and differs
   int page = kMacroAreaPage;  // the key table (0 to 2) that differs, or the macro area
-  size_t offset = 0;       // the first byte that differs
+  size_t offset = 0;          // the first byte that differs
   // The bytes are those sent, but this key's position does not do what its
   // entry asks (a key code the keyboard cannot send, say); 0 otherwise.
   KeyCode key = 0;

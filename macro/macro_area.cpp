@@ -16,9 +16,7 @@ constexpr size_t kActionBytes = 4;
 constexpr size_t kMaxNameUnits = kMacroNameUnits - 1;
 
 // The record's own bounds hold even for a record read from a damaged file.
-size_t ActionCountOf(const MacroRecord& macro) {
-  return std::min<size_t>(macro.actionCount, kMaxActions);
-}
+size_t ActionCountOf(const MacroRecord& macro) { return std::min<size_t>(macro.actionCount, kMaxActions); }
 size_t NameUnitsOf(const MacroRecord& macro) {
   size_t n = 0;
   while (n < kMaxNameUnits && macro.name[n] != 0) ++n;
@@ -33,7 +31,8 @@ uint8_t UsageByteOfCode(KeyCode code) {
 }  // namespace
 
 MacroAreaSizes MacroAreaShare(size_t actionCount, size_t nameUnits) {
-  const auto without = static_cast<uint32_t>(2 + kBlockHeaderBytes + kActionBytes * std::min<size_t>(actionCount, kMaxActions));
+  const auto without =
+      static_cast<uint32_t>(2 + kBlockHeaderBytes + kActionBytes * std::min<size_t>(actionCount, kMaxActions));
   return {without, without + static_cast<uint32_t>(2 * nameUnits)};
 }
 
@@ -83,8 +82,7 @@ void EncodeMacroAction(const MacroAction& action, uint8_t out[4]) {
   out[3] = matrix[2];
 }
 
-std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, uint32_t length,
-                                     bool withNames) {
+std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, uint32_t length, bool withNames) {
   const size_t n = macros.size();
   // Built at full size, then cut to the length asked for, so a short length
   // never makes the encoder write past the buffer.
@@ -127,8 +125,7 @@ DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const std::u
     const size_t actions = ReadU16(area + offset);
     const size_t nameUnits = area[offset + 3];
     // A name longer than a record holds is cut below, not taken as damage.
-    if (actions > kMaxActions ||
-        offset + kBlockHeaderBytes + kActionBytes * actions + 2 * nameUnits > bytes) {
+    if (actions > kMaxActions || offset + kBlockHeaderBytes + kActionBytes * actions + 2 * nameUnits > bytes) {
       return result;
     }
     MacroRecord& macro = result.macros.emplace_back();
@@ -139,8 +136,7 @@ DecodedMacroArea DecodeMacroArea(const uint8_t* area, size_t bytes, const std::u
     offset += kBlockHeaderBytes;
     for (size_t a = 0; a < actions; ++a, offset += kActionBytes) {
       const uint16_t word = ReadU16(area + offset);
-      const uint8_t matrix[3] = {static_cast<uint8_t>((word >> 12) & 7), area[offset + 2],
-                                 area[offset + 3]};
+      const uint8_t matrix[3] = {static_cast<uint8_t>((word >> 12) & 7), area[offset + 2], area[offset + 3]};
       macro.actions[a].delayMs = (word & 0x0FFFu) * 10;
       macro.actions[a].release = (word & 0x8000) ? 0 : 1;
       macro.actions[a].keyCode = CodeOfMatrix(matrix);

@@ -34,8 +34,7 @@ struct MacroFitDecision {
 MacroFitDecision CheckMacroFit(const MacroAreaSizes& sizes, uint32_t capacity);
 
 // Encodes the table into an area of `length` bytes (one of the two sizes).
-std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, uint32_t length,
-                                     bool withNames);
+std::vector<uint8_t> EncodeMacroArea(const std::vector<MacroRecord>& macros, uint32_t length, bool withNames);
 
 // The four bytes of one action: wait, class, press flag and matrix payload.
 void EncodeMacroAction(const MacroAction& action, uint8_t out[4]);

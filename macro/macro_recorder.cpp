@@ -11,9 +11,7 @@ constexpr uint32_t kSpecialKeyPressWaitMs = 2;
 
 // Keys that report a single transition (Print Screen only its release): a
 // press is recorded before it, so the keyboard plays a whole keystroke.
-bool ReportsOneTransition(KeyCode code) {
-  return code == 0x054 || code == 0x071 || code == 0x072 || code == 0x137;
-}
+bool ReportsOneTransition(KeyCode code) { return code == 0x054 || code == 0x071 || code == 0x072 || code == 0x137; }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 namespace tavrel::mainwnd {
 
+// clang-format off
 const std::array<KeyButton, kKeyButtonCount> kKeyButtons = {{
     {IDC_KEY_A, 0x01E}, {IDC_KEY_B, 0x030}, {IDC_KEY_C, 0x02E}, {IDC_KEY_D, 0x020}, {IDC_KEY_E, 0x012},
     {IDC_KEY_F, 0x021}, {IDC_KEY_G, 0x022}, {IDC_KEY_H, 0x023}, {IDC_KEY_I, 0x017}, {IDC_KEY_J, 0x024},
@@ -37,6 +38,7 @@ const std::array<KeyButton, kKeyButtonCount> kKeyButtons = {{
     {IDC_KEY_NUM_DELETE, 0x053}, {IDC_KEY_NUM_DIVIDE, 0x135}, {IDC_KEY_NUM_MULTIPLY, 0x037},
     {IDC_KEY_NUM_MINUS, 0x04A}, {IDC_KEY_NUM_PLUS, 0x04E},
 }};
+// clang-format on
 
 int GKeyNumberOfButton(int controlId) {
   for (size_t i = 0; i < kGKeyButtons.size(); ++i) {

@@ -40,18 +40,10 @@ KeySummary Summarise(const TextSource& texts, const ProfileRecord& record, std::
   text += texts.Text("KEY_PROMPT_SET");
   const uint16_t value = static_cast<uint16_t>(entry.value);
   switch (entry.kind) {
-    case kKindSingleKey:
-      text += texts.Text("KEY_PROMPT_SINGLE") + KeyName(texts, value) + u")";
-      break;
-    case kKindMacro:
-      text += texts.Text("KEY_PROMPT_MACRO") + MacroName(record.macros, value) + u")";
-      break;
-    case kKindMultimedia:
-      text += texts.Text("KEY_PROMPT_MEDIA") + MultimediaName(texts, value) + u")";
-      break;
-    case kKindFunction:
-      text += texts.Text("KEY_PROMPT_FUNCTION") + FunctionName(texts, value) + u")";
-      break;
+    case kKindSingleKey: text += texts.Text("KEY_PROMPT_SINGLE") + KeyName(texts, value) + u")"; break;
+    case kKindMacro: text += texts.Text("KEY_PROMPT_MACRO") + MacroName(record.macros, value) + u")"; break;
+    case kKindMultimedia: text += texts.Text("KEY_PROMPT_MEDIA") + MultimediaName(texts, value) + u")"; break;
+    case kKindFunction: text += texts.Text("KEY_PROMPT_FUNCTION") + FunctionName(texts, value) + u")"; break;
     default:  // kinds without a value to show, and kinds this program does not know
       break;
   }
@@ -71,13 +63,11 @@ const KeyEntry& ShownEntry(const ProfileRecord& record, int activeProfile, int s
 
 }  // namespace
 
-KeySummary SummariseKey(const TextSource& texts, const ProfileRecord& record, KeyCode code,
-                        const KeyEntry& entry) {
+KeySummary SummariseKey(const TextSource& texts, const ProfileRecord& record, KeyCode code, const KeyEntry& entry) {
   return Summarise(texts, record, KeyName(texts, code), entry);
 }
 
-KeySummary SummariseGKey(const TextSource& texts, const ProfileRecord& record, int gKeyNumber,
-                         const KeyEntry& entry) {
+KeySummary SummariseGKey(const TextSource& texts, const ProfileRecord& record, int gKeyNumber, const KeyEntry& entry) {
   return Summarise(texts, record, FormatNumber(u"G%d", gKeyNumber + 1), entry);
 }
 
@@ -90,8 +80,8 @@ std::array<KeySummary, kGKeysPerBank> SummariseGKeys(const TextSource& texts, co
   return summaries;
 }
 
-std::array<KeySummary, kKeyButtonCount> SummariseKeys(const TextSource& texts,
-                                                               const ProfileRecord& record, int activeProfile) {
+std::array<KeySummary, kKeyButtonCount> SummariseKeys(const TextSource& texts, const ProfileRecord& record,
+                                                      int activeProfile) {
   std::array<KeySummary, kKeyButtonCount> summaries;
   for (size_t i = 0; i < summaries.size(); ++i) {
     const KeyCode code = kKeyButtons[i].code;

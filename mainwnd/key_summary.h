@@ -20,19 +20,17 @@ struct KeySummary {
 };
 
 // Summary of a key button whose heading is the name of its key.
-KeySummary SummariseKey(const TextSource& texts, const ProfileRecord& record, KeyCode code,
-                        const KeyEntry& entry);
+KeySummary SummariseKey(const TextSource& texts, const ProfileRecord& record, KeyCode code, const KeyEntry& entry);
 // Summary of G-key number 0..8; its heading is "G1".."G9" in either bank.
-KeySummary SummariseGKey(const TextSource& texts, const ProfileRecord& record, int gKeyNumber,
-                         const KeyEntry& entry);
+KeySummary SummariseGKey(const TextSource& texts, const ProfileRecord& record, int gKeyNumber, const KeyEntry& entry);
 
 // The key view of the active profile: the nine G-keys of the current bank, and
 // the keys in the order of kKeyButtons. While no profile is active
 // every key shows unassigned.
 std::array<KeySummary, kGKeysPerBank> SummariseGKeys(const TextSource& texts, const ProfileRecord& record,
                                                      int activeProfile, bool bankB);
-std::array<KeySummary, kKeyButtonCount> SummariseKeys(const TextSource& texts,
-                                                               const ProfileRecord& record, int activeProfile);
+std::array<KeySummary, kKeyButtonCount> SummariseKeys(const TextSource& texts, const ProfileRecord& record,
+                                                      int activeProfile);
 
 // The button that shows an entry of the active profile's block (index = key
 // slot): a G-key only for the current bank.

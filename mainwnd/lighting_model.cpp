@@ -18,6 +18,7 @@ constexpr int kKnownEffects = 28;
 constexpr int kResetUserSetBytes = kUserSetCount * kUserSetBytes;
 
 // Control id of each key button (and Fn) with its LED index.
+// clang-format off
 constexpr std::pair<int, int> kLedIndexes[] = {
     {IDC_KEY_F1, 8}, {IDC_KEY_F2, 16}, {IDC_KEY_F3, 24}, {IDC_KEY_F4, 32}, {IDC_KEY_F5, 40}, {IDC_KEY_F6, 48},
     {IDC_KEY_ESC, 0}, {IDC_KEY_F7, 56}, {IDC_KEY_F8, 64}, {IDC_KEY_F9, 72}, {IDC_KEY_F10, 80},
@@ -42,6 +43,7 @@ constexpr std::pair<int, int> kLedIndexes[] = {
     {IDC_KEY_NUM_6, 132}, {IDC_KEY_NUM_1, 109}, {IDC_KEY_NUM_2, 117}, {IDC_KEY_NUM_3, 125},
     {IDC_KEY_NUM_ENTER, 133}, {IDC_KEY_NUM_DELETE, 101}, {IDC_KEY_NUM_0, 93}, {IDC_FN, 61},
 };
+// clang-format on
 
 bool IsUserSet(int set) { return set >= 0 && set < kUserSetCount; }
 
@@ -55,11 +57,15 @@ PanelGroups GroupsOfEffect(int effect) {
   groups.brightness = true;
   groups.speed = effect != kUserEffect && effect != 5 && effect != 7 && effect != 25;
   switch (effect) {
-    case 1: case 2: case 3: case 4: case 15: case 16: case 27: case 28:
-      groups.direction = true;
-      break;
-    default:
-      break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 15:
+    case 16:
+    case 27:
+    case 28: groups.direction = true; break;
+    default: break;
   }
   groups.userSets = effect == kUserEffect;
   return groups;
@@ -78,8 +84,7 @@ DirectionPictures DirectionPicturesOf(int effect, uint8_t direction) {
       return {left ? "kuosandown.bmp" : "kuosan.bmp", left ? "julong.bmp" : "julongdown.bmp"};
     case 15:  // up and down
       return {left ? "updown.bmp" : "upup.bmp", left ? "downup.bmp" : "downdown.bmp"};
-    default:
-      return {left ? "leftdown.bmp" : "leftup.bmp", left ? "rightup.bmp" : "rightdown.bmp"};
+    default: return {left ? "leftdown.bmp" : "leftup.bmp", left ? "rightup.bmp" : "rightdown.bmp"};
   }
 }
 

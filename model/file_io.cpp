@@ -96,7 +96,9 @@ bool SizeOf(int fd, uint64_t& size) {
 }
 void FlushFolder(const fs::path&) {}  // a folder cannot be opened for flushing here
 // The read-only attribute: the rename would replace such a file, a plain write not.
-bool WriteRefused(const fs::path& target) { return _waccess(target.c_str(), 0) == 0 && _waccess(target.c_str(), 2) != 0; }
+bool WriteRefused(const fs::path& target) {
+  return _waccess(target.c_str(), 0) == 0 && _waccess(target.c_str(), 2) != 0;
+}
 #else
 // The target's owner and group, as far as the writer may give them; a writer
 // who may give neither keeps the new file as its own, as a copy would be.
@@ -149,7 +151,9 @@ void FlushFolder(const fs::path& folder) {
   close(fd);
 }
 // The rename needs only the folder's permission: the file's own is asked here.
-bool WriteRefused(const fs::path& target) { return access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0; }
+bool WriteRefused(const fs::path& target) {
+  return access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0;
+}
 #endif
 
 bool WritePieces(int fd, const std::vector<FilePiece>& pieces) {

@@ -184,6 +184,7 @@ struct Tables {
       const KeyDescriptor& d = descriptors[slot];
       if (d.listPosition != kNoListPosition && d.primaryVk != 0xFF) slotOfVk[d.primaryVk] = uint8_t(slot);
     }
+    // clang-format off
     const std::pair<uint8_t, uint8_t> choices[] = {
         {0x0D, 0x1C},  // VK_RETURN: main Enter, not keypad Enter
         {0x2C, 0xB7},  // VK_SNAPSHOT: Print Screen, not SysReq
@@ -195,6 +196,7 @@ struct Tables {
         {0x0C, 0}, {0x01, 0}, {0x02, 0}, {0x04, 0},  // VK_CLEAR and the mouse buttons
         {0x8B, 0xD2}, {0x8C, 0xD3}, {0x9C, 0xD4}, {0x9D, 0xD5},
     };
+    // clang-format on
     for (const auto& [vk, slot] : choices) slotOfVk[vk] = slot;
   }
 };
@@ -205,16 +207,15 @@ const Tables& TheTables() {
 }
 
 // Consumer page usages of the pseudo usages 0xC0..0xDF.
-constexpr uint16_t kConsumerOfPseudo[32] = {
-    0x0E9, 0x0EA, 0x183, 0x18A, 0x192, 0x194, 0x221, 0x223, 0x224, 0x225, 0x226,
-    0x227, 0x22A, 0x0E2, 0x0CD, 0x0B7, 0x0B6, 0x0B5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr uint16_t kConsumerOfPseudo[32] = {0x0E9, 0x0EA, 0x183, 0x18A, 0x192, 0x194, 0x221, 0x223, 0x224, 0x225, 0x226,
+                                            0x227, 0x22A, 0x0E2, 0x0CD, 0x0B7, 0x0B6, 0x0B5, 0,     0,     0,     0,
+                                            0,     0,     0,     0,     0,     0,     0,     0,     0,     0};
 
 KeyCode CodeOfUsageByte(int usage) {
   if (usage <= 0 || usage > 0xFF) return 0;
   const auto& descriptors = TheTables().descriptors;
   for (int slot = 0; slot < kDescriptorSlots; ++slot) {
-    if (descriptors[slot].listPosition != kNoListPosition && descriptors[slot].usage == usage)
-      return CodeOfSlot(slot);
+    if (descriptors[slot].listPosition != kNoListPosition && descriptors[slot].usage == usage) return CodeOfSlot(slot);
   }
   return 0;
 }
@@ -229,14 +230,16 @@ int PseudoUsageOfConsumer(int consumerUsage) {
 
 }  // namespace
 
-const std::array<KeyCode, 8> kModifierBitCodes = {kKeyLeftCtrl, kKeyLeftShift, kKeyLeftAlt, kKeyLeftWin,
+const std::array<KeyCode, 8> kModifierBitCodes = {kKeyLeftCtrl,  kKeyLeftShift,  kKeyLeftAlt,  kKeyLeftWin,
                                                   kKeyRightCtrl, kKeyRightShift, kKeyRightAlt, kKeyRightWin};
 
+// clang-format off
 const std::array<MultimediaFunction, kMultimediaCount> kMultimediaTable = {{
     {0x183, 0xED}, {0x0CD, 0xA2}, {0x0B7, 0xA4}, {0x0B6, 0x90}, {0x0B5, 0x99}, {0x0EA, 0xAE},
     {0x0E9, 0xB0}, {0x0E2, 0xA0}, {0x223, 0xB2}, {0x227, 0xE7}, {0x226, 0xE8}, {0x224, 0xEA},
     {0x225, 0xE9}, {0x22A, 0xE6}, {0x221, 0xE5}, {0x194, 0xEB}, {0x192, 0xA1}, {0x18A, 0xEC},
 }};
+// clang-format on
 
 int SlotOfCode(KeyCode code) {
   if (code < 0x100) return code;

@@ -10,25 +10,36 @@ using KeyCode = uint16_t;
 
 // Key codes the program treats specially.
 enum : KeyCode {
-  kKeyLeftCtrl = 0x01D, kKeyLeftShift = 0x02A, kKeyRightShift = 0x036, kKeyLeftAlt = 0x038,
-  kKeyPause = 0x045, kKeyRightCtrl = 0x11D, kKeyRightAlt = 0x138, kKeyNumLock = 0x145,
-  kKeyLeftWin = 0x15B, kKeyRightWin = 0x15C,
-  kKeyWheelUp = 0x161, kKeyWheelDown = 0x162,
-  kKeyMouseLeft = 0x171, kKeyMouseRight = 0x172, kKeyMouseMiddle = 0x173,
-  kKeyFirstGKey = 0x200, kKeyLastGKey = 0x211,
+  kKeyLeftCtrl = 0x01D,
+  kKeyLeftShift = 0x02A,
+  kKeyRightShift = 0x036,
+  kKeyLeftAlt = 0x038,
+  kKeyPause = 0x045,
+  kKeyRightCtrl = 0x11D,
+  kKeyRightAlt = 0x138,
+  kKeyNumLock = 0x145,
+  kKeyLeftWin = 0x15B,
+  kKeyRightWin = 0x15C,
+  kKeyWheelUp = 0x161,
+  kKeyWheelDown = 0x162,
+  kKeyMouseLeft = 0x171,
+  kKeyMouseRight = 0x172,
+  kKeyMouseMiddle = 0x173,
+  kKeyFirstGKey = 0x200,
+  kKeyLastGKey = 0x211,
 };
 
 constexpr int kSlotsPerBlock = 512;
 constexpr int kDescriptorSlots = 256;
-constexpr int kFirstGKeySlot = 256;   // G1..G9 bank A, then bank B: slots 256..273
+constexpr int kFirstGKeySlot = 256;  // G1..G9 bank A, then bank B: slots 256..273
 constexpr int kGKeyCount = 18;
 constexpr uint16_t kNoListPosition = 0xFFFF;
 
 struct KeyDescriptor {
   uint16_t listPosition;  // kNoListPosition when the slot holds no key
   uint8_t primaryVk;
-  uint8_t secondaryVk;    // the VK with NumLock off (keypad navigation), else primaryVk
-  uint8_t usage;          // device usage byte
+  uint8_t secondaryVk;      // the VK with NumLock off (keypad navigation), else primaryVk
+  uint8_t usage;            // device usage byte
   const char* languageKey;  // "" when the key has no name of its own
 };
 

@@ -8,7 +8,7 @@
 
 namespace tavrel {
 
-constexpr int kKeyPositions = 126;        // matrix codes in one key table
+constexpr int kKeyPositions = 126;  // matrix codes in one key table
 constexpr size_t kKeyMapBytes = 512;
 constexpr size_t kSettingsBytes = 48;
 constexpr size_t kLightingRecordBytes = 42;

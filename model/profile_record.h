@@ -13,7 +13,7 @@ namespace tavrel {
 
 static_assert(sizeof(char16_t) == 2, "texts are UTF-16 code units");
 
-constexpr int kKeyBlocks = 4;           // block b = on-board profile b; block 3 stays zero
+constexpr int kKeyBlocks = 4;  // block b = on-board profile b; block 3 stays zero
 constexpr int kEntriesPerBlock = 512;
 constexpr int kEntryCount = kKeyBlocks * kEntriesPerBlock;  // 2,048
 constexpr int kProfileCount = 3;
@@ -22,8 +22,15 @@ constexpr int kMaxActions = 2000;
 constexpr int kMacroNameUnits = 250;
 
 enum AssignKind : uint16_t {
-  kKindDefault = 0, kKindDisabled = 1, kKindSingleKey = 2, kKindProgram = 3, kKindMacro = 4,
-  kKindMacroStop = 5, kKindText = 6, kKindMultimedia = 7, kKindFunction = 8,
+  kKindDefault = 0,
+  kKindDisabled = 1,
+  kKindSingleKey = 2,
+  kKindProgram = 3,
+  kKindMacro = 4,
+  kKindMacroStop = 5,
+  kKindText = 6,
+  kKindMultimedia = 7,
+  kKindFunction = 8,
 };
 inline bool KindCarriesText(uint16_t kind) { return kind == kKindProgram || kind == kKindText; }
 
@@ -40,26 +47,26 @@ struct FileHeader {
   uint32_t reserved24;
   uint16_t reserved28;
   uint8_t flag;
-  uint8_t checksum;       // sum of bytes 0..30 modulo 256
+  uint8_t checksum;  // sum of bytes 0..30 modulo 256
 };
 
 struct KeyTableHeader {
-  uint8_t tag[2];          // 'K', 'H'
-  uint16_t headerLength;   // 32
-  uint32_t tableLength;    // 32,800
-  uint16_t blocks;         // 4
+  uint8_t tag[2];            // 'K', 'H'
+  uint16_t headerLength;     // 32
+  uint32_t tableLength;      // 32,800
+  uint16_t blocks;           // 4
   uint16_t entriesPerBlock;  // 512
   uint32_t reserved12;
-  uint16_t vendorId;       // 0x0C45
-  uint16_t productId;      // 0x7505
-  uint32_t signature;      // 0x000E1C4F
+  uint16_t vendorId;   // 0x0C45
+  uint16_t productId;  // 0x7505
+  uint32_t signature;  // 0x000E1C4F
   uint32_t reserved24;
   uint32_t reserved28;
 };
 
 struct KeyEntry {
   uint16_t kind;
-  uint16_t code;   // G-key identifier, or the cycle count typed for a macro
+  uint16_t code;  // G-key identifier, or the cycle count typed for a macro
   uint32_t value;
   uint32_t reserved8;
   uint32_t reserved12;
@@ -94,19 +101,20 @@ constexpr size_t kMacroRecordSize = 16512;
 
 static_assert(sizeof(FileHeader) == 32 && sizeof(KeyTableHeader) == 32, "file headers");
 static_assert(offsetof(FileHeader, totalLength) == 8 && offsetof(FileHeader, macroCount) == 14 &&
-              offsetof(FileHeader, stringBytes) == 16 && offsetof(FileHeader, flag) == 30 &&
-              offsetof(FileHeader, checksum) == 31, "file header fields");
+                  offsetof(FileHeader, stringBytes) == 16 && offsetof(FileHeader, flag) == 30 &&
+                  offsetof(FileHeader, checksum) == 31,
+              "file header fields");
 static_assert(offsetof(KeyTableHeader, tableLength) == 4 && offsetof(KeyTableHeader, vendorId) == 16 &&
-              offsetof(KeyTableHeader, signature) == 20, "key-table header fields");
+                  offsetof(KeyTableHeader, signature) == 20,
+              "key-table header fields");
 static_assert(sizeof(KeyEntry) == 16 && offsetof(KeyEntry, value) == 4, "key entry");
-static_assert(sizeof(MacroAction) == 8 && offsetof(MacroAction, keyCode) == 4 &&
-              offsetof(MacroAction, release) == 6, "macro action");
+static_assert(sizeof(MacroAction) == 8 && offsetof(MacroAction, keyCode) == 4 && offsetof(MacroAction, release) == 6,
+              "macro action");
 static_assert(offsetof(MacroRecord, cycles) == 500 && offsetof(MacroRecord, isNew) == 502 &&
-              offsetof(MacroRecord, id) == 506 && offsetof(MacroRecord, actionCount) == 508 &&
-              offsetof(MacroRecord, actions) == 512 && sizeof(MacroRecord) == kMacroRecordSize,
+                  offsetof(MacroRecord, id) == 506 && offsetof(MacroRecord, actionCount) == 508 &&
+                  offsetof(MacroRecord, actions) == 512 && sizeof(MacroRecord) == kMacroRecordSize,
               "macro record");
-static_assert(offsetof(HeaderArea, entries) == 64 && sizeof(HeaderArea) == kHeaderAreaSize,
-              "header area");
+static_assert(offsetof(HeaderArea, entries) == 64 && sizeof(HeaderArea) == kHeaderAreaSize, "header area");
 
 // One text slot per key entry: a copy of the text, or nothing.
 using TextSlot = std::optional<std::u16string>;

@@ -17,15 +17,26 @@ struct Conversion {
 // into out. Returns false when the format has no further conversion.
 bool NextConversion(const std::u16string& format, size_t& pos, std::u16string& out, Conversion& c) {
   while (pos < format.size()) {
-    if (format[pos] != u'%') { out += format[pos++]; continue; }
-    if (pos + 1 < format.size() && format[pos + 1] == u'%') { out += u'%'; pos += 2; continue; }
+    if (format[pos] != u'%') {
+      out += format[pos++];
+      continue;
+    }
+    if (pos + 1 < format.size() && format[pos + 1] == u'%') {
+      out += u'%';
+      pos += 2;
+      continue;
+    }
     c = Conversion{};
     c.begin = pos;
     size_t i = pos + 1;
     while (i < format.size() && std::strchr("-+ #0123456789.", char(format[i])) && format[i] < 0x80)
       c.spec += char(format[i++]);
     while (i < format.size() && (format[i] == u'l' || format[i] == u'h')) ++i;
-    if (i >= format.size()) { out += format.substr(pos); pos = format.size(); return false; }
+    if (i >= format.size()) {
+      out += format.substr(pos);
+      pos = format.size();
+      return false;
+    }
     c.type = format[i] < 0x80 ? char(format[i]) : '?';
     c.end = i + 1;
     pos = c.end;
@@ -65,7 +76,10 @@ std::u16string FormatNumber(const std::u16string& format, long long value, const
   size_t pos = 0;
   Conversion c;
   while (NextConversion(format, pos, out, c)) {
-    if (!std::strchr("diuxXc", c.type)) { out += format.substr(c.begin, c.end - c.begin); continue; }
+    if (!std::strchr("diuxXc", c.type)) {
+      out += format.substr(c.begin, c.end - c.begin);
+      continue;
+    }
     if (c.type == 'c') {
       out += char16_t(value);
     } else if (!groupSeparator.empty() && c.spec.empty() && std::strchr("diu", c.type)) {
@@ -112,11 +126,23 @@ std::u16string Utf16FromUtf8(const std::string& text) {
     const unsigned char lead = text[i];
     char32_t cp;
     int extra;
-    if (lead < 0x80) { cp = lead; extra = 0; }
-    else if ((lead >> 5) == 0x6) { cp = lead & 0x1F; extra = 1; }
-    else if ((lead >> 4) == 0xE) { cp = lead & 0x0F; extra = 2; }
-    else if ((lead >> 3) == 0x1E) { cp = lead & 0x07; extra = 3; }
-    else { out += u'\uFFFD'; ++i; continue; }
+    if (lead < 0x80) {
+      cp = lead;
+      extra = 0;
+    } else if ((lead >> 5) == 0x6) {
+      cp = lead & 0x1F;
+      extra = 1;
+    } else if ((lead >> 4) == 0xE) {
+      cp = lead & 0x0F;
+      extra = 2;
+    } else if ((lead >> 3) == 0x1E) {
+      cp = lead & 0x07;
+      extra = 3;
+    } else {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
     bool ok = i + extra < text.size();
     for (int k = 1; ok && k <= extra; ++k) {
       const unsigned char b = text[i + k];
@@ -124,7 +150,11 @@ std::u16string Utf16FromUtf8(const std::string& text) {
       cp = (cp << 6) | (b & 0x3F);
     }
     ok = ok && cp >= kSmallest[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp < 0xE000);
-    if (!ok) { out += u'\uFFFD'; ++i; continue; }
+    if (!ok) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
     i += extra + 1;
     if (cp >= 0x10000) {
       cp -= 0x10000;

@@ -92,8 +92,8 @@ bool TextAt(const uint8_t* block, size_t blockBytes, size_t offset, std::u16stri
 // Reads the rest of a file of `size` bytes whose file header is already in
 // `header`: the key-table header and key blocks, the macro records straight
 // into the record's table, then the string block.
-int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<HeaderArea> header,
-                        ProfileRecord& record, FileFault& fault) {
+int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<HeaderArea> header, ProfileRecord& record,
+                        FileFault& fault) {
   if (size < kHeaderAreaSize) {
     fault = {"PROFILE_FILE_TOO_SHORT"};
     return 0;
@@ -129,8 +129,8 @@ int LoadAfterFileHeader(ByteSource& source, uint64_t size, std::unique_ptr<Heade
       if (macro.actionCount > kMaxActions) macro.actionCount = kMaxActions;
     }
     // The string block is what the header says, as far as the file reaches.
-    std::vector<uint8_t> block(static_cast<size_t>(
-        std::min<uint64_t>(loaded.header->file.stringBytes, size - kHeaderAreaSize - macroBytes)));
+    std::vector<uint8_t> block(
+        static_cast<size_t>(std::min<uint64_t>(loaded.header->file.stringBytes, size - kHeaderAreaSize - macroBytes)));
     if (!source.Read(block.data(), block.size())) {
       fault = {"PROFILE_FILE_CANNOT_READ"};
       return 0;

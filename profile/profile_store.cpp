@@ -35,8 +35,8 @@ std::u16string KeyNameList(const std::vector<KeyCode>& keys, const TextSource& t
 
 }  // namespace
 
-ProfileStore::ProfileStore(ProgramState& state, device::KeyboardCommands& commands,
-                           const TextSource& texts, StoreUi& ui, std::string baseFolder)
+ProfileStore::ProfileStore(ProgramState& state, device::KeyboardCommands& commands, const TextSource& texts,
+                           StoreUi& ui, std::string baseFolder)
     : state_(state), commands_(commands), texts_(texts), ui_(ui), baseFolder_(std::move(baseFolder)) {}
 
 std::string ProfileStore::CachePath() const {
@@ -118,8 +118,8 @@ device::UploadResult ProfileStore::Upload(bool allProfiles) {
       ui_.ShowMessage("KEYS_NOT_ON_KEYBOARD", KeysNotOnKeyboardText(upload.keysWithoutPosition, texts_));
     }
     if (!upload.keysWithoutMacro.empty()) {
-      ui_.ShowMessage("KEYS_MACRO_MISSING", FormatText(texts_.Text("KEYS_MACRO_MISSING"),
-                                                       KeyNameList(upload.keysWithoutMacro, texts_)));
+      ui_.ShowMessage("KEYS_MACRO_MISSING",
+                      FormatText(texts_.Text("KEYS_MACRO_MISSING"), KeyNameList(upload.keysWithoutMacro, texts_)));
     }
     return upload;
   });
@@ -140,8 +140,7 @@ ProfileStore::ImportResult ProfileStore::Import(const std::string& path, ApplyOu
   return result;
 }
 
-ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome,
-                                                      FileFault* refusal) {
+ProfileStore::ImportResult ProfileStore::ImportRecord(ProfileRecord loaded, ApplyOutcome* outcome, FileFault* refusal) {
   // Refused as the upload would refuse it, but before the record, the cache or
   // the keyboard changes.
   const MacroAreaSizes sizes = ComputeMacroAreaSizes(loaded.macros);
@@ -209,8 +208,7 @@ std::u16string KeysNotOnKeyboardText(const std::vector<KeyCode>& keys, const Tex
                     KeyNameList(keys, texts));
 }
 
-std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,
-                                const TextSource& texts) {
+std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath, const TextSource& texts) {
   if (outcome.Done()) return std::u16string();
   std::u16string text = texts.Text("MAIN_APPLY_FAILED");
   auto line = [&](const std::u16string& reason) { text += u"\n" + reason; };

@@ -23,8 +23,7 @@ struct ApplyOutcome {
 
 // The message for a failed outcome: what failed and why, one line each, then
 // that the changes are kept; empty when the outcome is done.
-std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath,
-                                const TextSource& texts);
+std::u16string ApplyFailureText(const ApplyOutcome& outcome, const std::string& cachePath, const TextSource& texts);
 // The line that says why an upload failed (the fit check, the keyboard's
 // answer, or a read-back that found other bytes than were sent, with where);
 // empty when it did not fail.
@@ -39,8 +38,8 @@ class ProfileStore {
  public:
   // `baseFolder` is the user's local application-data folder; empty for a store
   // that keeps no cache file (the command-line tool).
-  ProfileStore(ProgramState& state, device::KeyboardCommands& commands, const TextSource& texts,
-               StoreUi& ui, std::string baseFolder);
+  ProfileStore(ProgramState& state, device::KeyboardCommands& commands, const TextSource& texts, StoreUi& ui,
+               std::string baseFolder);
 
   std::string CachePath() const;
   // Writes the record to the cache file, only when that file exists; 1 when written.

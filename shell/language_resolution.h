@@ -27,8 +27,6 @@ std::uint32_t LanguageIdOfIndex(int languageIndex);
 std::u16string LanguageFileName(std::uint32_t languageId);
 
 // The index a LANG message's sender passes: the index when below 5, else 0.
-inline int LangMessageIndex(int languageIndex) {
-  return languageIndex >= 0 && languageIndex < 5 ? languageIndex : 0;
-}
+inline int LangMessageIndex(int languageIndex) { return languageIndex >= 0 && languageIndex < 5 ? languageIndex : 0; }
 
 }  // namespace tavrel

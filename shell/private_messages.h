@@ -8,16 +8,16 @@
 namespace tavrel {
 
 enum PrivateMessage : unsigned {
-  kMsgCloseChildren = 18259,  // keyboard removed: close the child dialogs (no tag)
-  kMsgGKeyRefresh = 20549,    // with kTagDel
-  kMsgProfileRefresh = 21586, // with kTagProf
-  kMsgOpen = 21328,           // with kTagOpen
-  kMsgInit = 19790,           // with kTagInit
-  kMsgKill = 19787,           // with kTagKill
-  kMsgLanguage = 20545,       // with kTagLang; lParam = language index
-  kMsgTrayCallback = 1725,    // the notification-area icon's mouse messages (no tag)
-  kMsgLightingSlider = 10449, // the lighting panel's sliders report their position (no tag)
-  kMsgWindowTask = 18260,     // with kTagTask; lParam = work for the window's thread
+  kMsgCloseChildren = 18259,   // keyboard removed: close the child dialogs (no tag)
+  kMsgGKeyRefresh = 20549,     // with kTagDel
+  kMsgProfileRefresh = 21586,  // with kTagProf
+  kMsgOpen = 21328,            // with kTagOpen
+  kMsgInit = 19790,            // with kTagInit
+  kMsgKill = 19787,            // with kTagKill
+  kMsgLanguage = 20545,        // with kTagLang; lParam = language index
+  kMsgTrayCallback = 1725,     // the notification-area icon's mouse messages (no tag)
+  kMsgLightingSlider = 10449,  // the lighting panel's sliders report their position (no tag)
+  kMsgWindowTask = 18260,      // with kTagTask; lParam = work for the window's thread
 };
 
 // Four ASCII letters, the first in the most significant byte, except KILL
@@ -34,7 +34,7 @@ enum PrivateTag : std::uint32_t {
 };
 
 enum PrivateTimer : unsigned {
-  kTimerApplyProgress = 1050,  // Apply's progress frames
+  kTimerApplyProgress = 1050,    // Apply's progress frames
   kTimerLightingRefresh = 1051,  // started by the keyboard's lighting event
   kTimerBuildAhead = 1052,       // the window is on the screen: make the assignment dialog
 };

@@ -7,15 +7,15 @@
 namespace tavrel {
 
 struct ProgramPaths {
-  std::u16string programFolder;  // drive and directory, with trailing separator
-  std::u16string executableName; // file name and extension
-  std::u16string helpFolder;     // programFolder + "Help\"
-  std::u16string mainSkin;       // programFolder + "Skins\Main.ini"
-  std::u16string compositeSkin;  // programFolder + "Skins\Composite.ini"
-  std::u16string profileSkin;    // programFolder + "Skins\Profile.ini"
-  std::u16string daemon;         // programFolder + "Lumrik.exe"
-  std::u16string profileFolder;  // local application data + "\RW2270_LK118"
-  std::u16string settingsFile;   // profileFolder + "\wskb.ini"
+  std::u16string programFolder;   // drive and directory, with trailing separator
+  std::u16string executableName;  // file name and extension
+  std::u16string helpFolder;      // programFolder + "Help\"
+  std::u16string mainSkin;        // programFolder + "Skins\Main.ini"
+  std::u16string compositeSkin;   // programFolder + "Skins\Composite.ini"
+  std::u16string profileSkin;     // programFolder + "Skins\Profile.ini"
+  std::u16string daemon;          // programFolder + "Lumrik.exe"
+  std::u16string profileFolder;   // local application data + "\RW2270_LK118"
+  std::u16string settingsFile;    // profileFolder + "\wskb.ini"
 };
 
 // modulePath: full path of the executable; localAppData: the user's local

@@ -21,9 +21,7 @@ struct KeyboardMemory {
   std::array<std::vector<uint8_t>, kAreaCount> areas;
 
   std::vector<uint8_t>& operator[](Area area) { return areas[static_cast<size_t>(area)]; }
-  const std::vector<uint8_t>& operator[](Area area) const {
-    return areas[static_cast<size_t>(area)];
-  }
+  const std::vector<uint8_t>& operator[](Area area) const { return areas[static_cast<size_t>(area)]; }
 };
 
 // A keyboard as it leaves the factory: 8,192 bytes of macro area, the effects

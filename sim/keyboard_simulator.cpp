@@ -22,19 +22,19 @@ struct CommandUse {
   Area area;
 };
 constexpr CommandUse kCommands[] = {
-    {1, Access::kNone, Area::kSettings},       // Begin
-    {2, Access::kNone, Area::kSettings},       // End
-    {3, Access::kRead, Area::kSettings},       // ReadSettings
-    {4, Access::kWrite, Area::kSettings},      // WriteSettings
-    {5, Access::kRead, Area::kLighting},       // ReadLighting
-    {6, Access::kWrite, Area::kLighting},      // WriteLighting
-    {7, Access::kRead, Area::kKeyTables},      // ReadKeyMap
-    {8, Access::kWrite, Area::kKeyTables},     // WriteKeyMap
-    {9, Access::kRead, Area::kMacros},         // ReadMacroArea
-    {10, Access::kWrite, Area::kMacros},       // WriteMacroArea
-    {15, Access::kRead, Area::kDefaultKeyMap}, // ReadDefaultKeyMap
-    {16, Access::kRead, Area::kUserSets},      // ReadUserSets
-    {17, Access::kWrite, Area::kUserSets},     // WriteUserSets
+    {1, Access::kNone, Area::kSettings},        // Begin
+    {2, Access::kNone, Area::kSettings},        // End
+    {3, Access::kRead, Area::kSettings},        // ReadSettings
+    {4, Access::kWrite, Area::kSettings},       // WriteSettings
+    {5, Access::kRead, Area::kLighting},        // ReadLighting
+    {6, Access::kWrite, Area::kLighting},       // WriteLighting
+    {7, Access::kRead, Area::kKeyTables},       // ReadKeyMap
+    {8, Access::kWrite, Area::kKeyTables},      // WriteKeyMap
+    {9, Access::kRead, Area::kMacros},          // ReadMacroArea
+    {10, Access::kWrite, Area::kMacros},        // WriteMacroArea
+    {15, Access::kRead, Area::kDefaultKeyMap},  // ReadDefaultKeyMap
+    {16, Access::kRead, Area::kUserSets},       // ReadUserSets
+    {17, Access::kWrite, Area::kUserSets},      // WriteUserSets
 };
 
 const CommandUse* FindCommand(uint8_t command) {
@@ -76,8 +76,7 @@ Report RefusedAnswer(Report answer) {
 }
 
 KeyboardSimulator::KeyboardSimulator(const KeyMap& factoryKeyMap)
-    : memory_(FactoryNewKeyboard(factoryKeyMap)),
-      sleep_(WaitLikeAnEndpoint) {}
+    : memory_(FactoryNewKeyboard(factoryKeyMap)), sleep_(WaitLikeAnEndpoint) {}
 
 void KeyboardSimulator::ResetToFactory(const KeyMap& factoryKeyMap) {
   std::lock_guard<std::mutex> hold(lock_);
@@ -166,8 +165,7 @@ uint8_t KeyboardSimulator::Carry(const Report& report, Report* answer, bool* mem
   const uint8_t* data = report.data() + kDataStart;
   if (use->area == Area::kSettings) {
     const size_t profileByte = kSettingsActiveProfile;
-    if (offset <= profileByte && profileByte < offset + length && data[profileByte - offset] > 2)
-      return kStatusRefused;
+    if (offset <= profileByte && profileByte < offset + length && data[profileByte - offset] > 2) return kStatusRefused;
     for (size_t i = 0; i < length; ++i)
       if (!KeyboardOwnsSetting(offset + i)) area[offset + i] = data[i];
   } else {
@@ -215,8 +213,7 @@ bool KeyboardSimulator::Write(Area area, size_t offset, const std::vector<uint8_
   auto& target = memory_[area];
   if (offset + bytes.size() > target.size()) return false;
   std::copy(bytes.begin(), bytes.end(), target.begin() + offset);
-  if (area == Area::kSettings)
-    memory_[Area::kMacros].resize(target[kSettingsMacroCapacity] * kMacroCapacityUnit, 0);
+  if (area == Area::kSettings) memory_[Area::kMacros].resize(target[kSettingsMacroCapacity] * kMacroCapacityUnit, 0);
   return true;
 }
 

@@ -60,7 +60,7 @@ class KeyboardSimulator {
     // Memory changed and no Begin..End session is open: the time to persist it.
     // Writes inside a session are settled by its End, as one batch.
     bool saveNow = false;
-    bool leaves = false;           // the keyboard is unplugged after this report
+    bool leaves = false;  // the keyboard is unplugged after this report
   };
   // One command report from the program (waits the per-report latency first).
   Outcome Receive(const Report& report);
@@ -81,12 +81,12 @@ class KeyboardSimulator {
 
   // Faults. Counts apply to the next answers; they add up when repeated.
   void DropAnswers(int count);
-  void AnswerWithWrongCommand(int count);  // byte 3 of the answer is changed
+  void AnswerWithWrongCommand(int count);            // byte 3 of the answer is changed
   void AnswerWithStatus(uint8_t status, int count);  // the command is not carried out
-  void IgnoreWrites(int count);            // writes answered as done, the memory left as it was
-  void RefuseReports(bool refuse);         // the device service refuses to send
+  void IgnoreWrites(int count);                      // writes answered as done, the memory left as it was
+  void RefuseReports(bool refuse);                   // the device service refuses to send
   bool RefusesReports() const;
-  void UnplugAfterReports(int count);      // 0 = never
+  void UnplugAfterReports(int count);  // 0 = never
   void ClearFaults();
   void SetLatency(std::chrono::milliseconds perReport);
   void SetSleep(Sleep sleep);

@@ -35,8 +35,7 @@ size_t ExpectedSize(Area area, const KeyboardMemory& memory) {
     case Area::kUserSets: return kUserSetsAreaBytes;
     case Area::kKeyTables: return kKeyTablesBytes;
     case Area::kDefaultKeyMap: return kKeyMapBytes;
-    case Area::kMacros:
-      return memory[Area::kSettings][kSettingsMacroCapacity] * kMacroCapacityUnit;
+    case Area::kMacros: return memory[Area::kSettings][kSettingsMacroCapacity] * kMacroCapacityUnit;
   }
   return 0;
 }
@@ -63,8 +62,7 @@ bool LoadKeyboardState(const std::string& path, KeyboardMemory* memory) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
-  if (bytes.size() < 8 || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
-    return false;
+  if (bytes.size() < 8 || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin())) return false;
   size_t position = 4;
   uint32_t version = 0;
   if (!GetU32(bytes, &position, &version) || version != kVersion) return false;

@@ -16,12 +16,9 @@ std::string HexBytes(const uint8_t* bytes, size_t length) {
   return text;
 }
 
-static const char* Arrow(Direction direction) {
-  return direction == Direction::kToKeyboard ? "-> " : "<- ";
-}
+static const char* Arrow(Direction direction) { return direction == Direction::kToKeyboard ? "-> " : "<- "; }
 
-void WireLog::Add(Direction direction, const char* collection, const uint8_t* bytes,
-                  size_t length) {
+void WireLog::Add(Direction direction, const char* collection, const uint8_t* bytes, size_t length) {
   Push(std::string(Arrow(direction)) + collection + ' ' + HexBytes(bytes, length));
 }
 
@@ -38,7 +35,8 @@ void WireLog::Push(std::string line) {
 std::vector<std::string> WireLog::LinesFrom(uint64_t first, uint64_t* next) const {
   *next = added_;
   const uint64_t oldestKept = added_ - lines_.size();
-  const size_t skip = first > oldestKept ? static_cast<size_t>(std::min<uint64_t>(first - oldestKept, lines_.size())) : 0;
+  const size_t skip =
+      first > oldestKept ? static_cast<size_t>(std::min<uint64_t>(first - oldestKept, lines_.size())) : 0;
   return {lines_.begin() + skip, lines_.end()};
 }
 

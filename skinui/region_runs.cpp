@@ -5,9 +5,8 @@
 namespace tavrel {
 
 std::size_t CollectOpaqueRuns(
-    const std::uint8_t* pixels, int width, int height, int stride, std::uint32_t keyColour,
-    std::uint32_t tolerance, std::size_t batchSize,
-    const std::function<void(const std::vector<RunRect>& rects, const RunRect& bounds)>& batch) {
+    const std::uint8_t* pixels, int width, int height, int stride, std::uint32_t keyColour, std::uint32_t tolerance,
+    std::size_t batchSize, const std::function<void(const std::vector<RunRect>& rects, const RunRect& bounds)>& batch) {
   // Key bytes in red, green, blue order, matched against the pixel's bytes in
   // memory order; with the white key used for masks the order does not matter.
   std::uint8_t low[3];
@@ -19,8 +18,7 @@ std::size_t CollectOpaqueRuns(
     high[i] = static_cast<std::uint8_t>(std::min(key + span, 255u));
   }
   auto transparent = [&](const std::uint8_t* p) {
-    return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] &&
-           p[2] >= low[2] && p[2] <= high[2];
+    return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] && p[2] >= low[2] && p[2] <= high[2];
   };
 
   std::vector<RunRect> rects;

@@ -24,8 +24,7 @@ inline constexpr std::size_t kRegionBatch = 2000;
 // `batch` receives every `batchSize` rectangles and the rest at the end, with
 // the bounding box of all rectangles so far. Returns the number of runs.
 std::size_t CollectOpaqueRuns(
-    const std::uint8_t* pixels, int width, int height, int stride, std::uint32_t keyColour,
-    std::uint32_t tolerance, std::size_t batchSize,
-    const std::function<void(const std::vector<RunRect>& rects, const RunRect& bounds)>& batch);
+    const std::uint8_t* pixels, int width, int height, int stride, std::uint32_t keyColour, std::uint32_t tolerance,
+    std::size_t batchSize, const std::function<void(const std::vector<RunRect>& rects, const RunRect& bounds)>& batch);
 
 }  // namespace tavrel

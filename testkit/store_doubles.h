@@ -131,7 +131,7 @@ class FakeKeyboard : public device::KeyboardCommands {
   bool failMacroAreaWrite = false;
   bool failKeyMapRead = false;
   bool failAreaReadsAfterHeader = false;  // macro-area reads longer than its 16-byte header
-  int keyMapByteNotTaken = -1;  // a key-table write answers done but leaves this byte
+  int keyMapByteNotTaken = -1;            // a key-table write answers done but leaves this byte
   SettingsBlock settings{};
   std::array<KeyMap, 3> keyMaps;
   std::vector<uint8_t> macroArea;

@@ -22,30 +22,30 @@ using assign::PageKind;
 constexpr char kButtonInfo[] = "BUTTONINFO";
 constexpr COLORREF kLabelColour = RGB(228, 228, 228);
 // Text colours of the buttons that draw text: normal, hover, pressed, disabled, selected.
-constexpr COLORREF kButtonTextColours[5] = {RGB(255, 255, 255), RGB(255, 130, 0), RGB(255, 155, 4),
-                                            RGB(255, 255, 255), RGB(0, 100, 255)};
+constexpr COLORREF kButtonTextColours[5] = {RGB(255, 255, 255), RGB(255, 130, 0), RGB(255, 155, 4), RGB(255, 255, 255),
+                                            RGB(0, 100, 255)};
 
 // The picture files, in surface order: key (3), macro (4), grey (4),
 // multimedia (3), function (3).
 constexpr const wchar_t* kPictureFiles[17] = {
-    L"Skins\\key_normal.jpg",      L"Skins\\key_over.jpg",       L"Skins\\key_down.jpg",
-    L"Skins\\macro_normal.jpg",    L"Skins\\macro_over.jpg",     L"Skins\\macro_down.jpg",
-    L"Skins\\macro_disable.jpg",   L"Skins\\macro2_normal.jpg",  L"Skins\\macro2_over.jpg",
-    L"Skins\\macro2_down.jpg",     L"Skins\\macro2_disable.jpg", L"Skins\\media_normal.jpg",
-    L"Skins\\media_over.jpg",      L"Skins\\media_down.jpg",     L"Skins\\function_normal.jpg",
-    L"Skins\\function_over.jpg",   L"Skins\\function_down.jpg"};
+    L"Skins\\key_normal.jpg",   L"Skins\\key_over.jpg",    L"Skins\\key_down.jpg",        L"Skins\\macro_normal.jpg",
+    L"Skins\\macro_over.jpg",   L"Skins\\macro_down.jpg",  L"Skins\\macro_disable.jpg",   L"Skins\\macro2_normal.jpg",
+    L"Skins\\macro2_over.jpg",  L"Skins\\macro2_down.jpg", L"Skins\\macro2_disable.jpg",  L"Skins\\media_normal.jpg",
+    L"Skins\\media_over.jpg",   L"Skins\\media_down.jpg",  L"Skins\\function_normal.jpg", L"Skins\\function_over.jpg",
+    L"Skins\\function_down.jpg"};
 
 // Controls of the key page; the macro page places and shows its own.
-constexpr int kKeyPageControls[] = {IDC_KEY_PROMPT, IDC_KEY_FIELD, IDC_KB_LABEL, IDC_MOUSE_LABEL, IDC_KB_CHECK,
-                                    IDC_MOUSE_CHECK};
-constexpr int kLabels[] = {IDC_HEADING,     IDC_KEY_PROMPT,  IDC_MEDIA_PROMPT, IDC_FUNCTION_PROMPT,
-                           IDC_MACRO_NAME_LABEL, IDC_KB_LABEL, IDC_MOUSE_LABEL, IDC_MACRO_CYCLES_LABEL,
-                           IDC_MACRO_RECORD_DELAY_LABEL};
+constexpr int kKeyPageControls[] = {IDC_KEY_PROMPT,  IDC_KEY_FIELD, IDC_KB_LABEL,
+                                    IDC_MOUSE_LABEL, IDC_KB_CHECK,  IDC_MOUSE_CHECK};
+constexpr int kLabels[] = {IDC_HEADING,         IDC_KEY_PROMPT,         IDC_MEDIA_PROMPT,
+                           IDC_FUNCTION_PROMPT, IDC_MACRO_NAME_LABEL,   IDC_KB_LABEL,
+                           IDC_MOUSE_LABEL,     IDC_MACRO_CYCLES_LABEL, IDC_MACRO_RECORD_DELAY_LABEL};
 
 GdiObject<HFONT> MakeFont(HWND window, double points) {
   const int height = -static_cast<int>(points * GetDeviceCaps(WindowDc(window).Get(), LOGPIXELSY) / 72.0 + 0.5);
-  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS"));
+  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS"));
 }
 
 }  // namespace
@@ -144,10 +144,16 @@ StatePictures Tavrel_DlgComposite::PicturesOf(Set set, bool pagePicture) const {
 BOOL Tavrel_DlgComposite::OnInitDialog() {
   CBaseDialog::OnInitDialog();
   if (!picturesLoaded_) LoadPictures();
-  for (auto [id, button] : {std::pair{IDOK, &ok_}, {IDCANCEL, &cancel_}, {IDC_PAGE_KEY, &pageKey_},
-                            {IDC_PAGE_MACRO, &pageMacro_}, {IDC_PAGE_MEDIA, &pageMedia_},
-                            {IDC_PAGE_FUNCTION, &pageFunction_}, {IDC_CLEAR, &clear_}, {IDC_OSK, &osk_},
-                            {IDC_PAGE_PICTURE, &pagePicture_}, {IDC_TITLE_PICTURE, &titlePicture_}}) {
+  for (auto [id, button] : {std::pair{IDOK, &ok_},
+                            {IDCANCEL, &cancel_},
+                            {IDC_PAGE_KEY, &pageKey_},
+                            {IDC_PAGE_MACRO, &pageMacro_},
+                            {IDC_PAGE_MEDIA, &pageMedia_},
+                            {IDC_PAGE_FUNCTION, &pageFunction_},
+                            {IDC_CLEAR, &clear_},
+                            {IDC_OSK, &osk_},
+                            {IDC_PAGE_PICTURE, &pagePicture_},
+                            {IDC_TITLE_PICTURE, &titlePicture_}}) {
     Bind(id, *button);
   }
   PlaceControls();
@@ -159,7 +165,10 @@ BOOL Tavrel_DlgComposite::OnInitDialog() {
       case assign::kPageMacro: macroPage_.InvalidateControls(); break;
       case assign::kPageMedia: InvalidateRect(GetDlgItem(IDC_MEDIA_LIST), nullptr, TRUE); break;
       case assign::kPageFunction: InvalidateRect(GetDlgItem(IDC_FUNCTION_LIST), nullptr, TRUE); break;
-      default: controls = kKeyPageControls; count = std::size(kKeyPageControls); break;
+      default:
+        controls = kKeyPageControls;
+        count = std::size(kKeyPageControls);
+        break;
     }
     for (size_t i = 0; i < count; ++i) InvalidateRect(GetDlgItem(controls[i]), nullptr, TRUE);
   });
@@ -203,7 +212,8 @@ void Tavrel_DlgComposite::PrepareShowing() {
   entryValue_ = entry.value;
   entryCode_ = entry.code;
   entryKind_ = entry.kind;
-  for (int id : {IDC_PAGE_KEY, IDC_PAGE_MEDIA, IDC_PAGE_FUNCTION, IDC_CLEAR}) EnableWindow(GetDlgItem(id), !macroEditMode_);
+  for (int id : {IDC_PAGE_KEY, IDC_PAGE_MEDIA, IDC_PAGE_FUNCTION, IDC_CLEAR})
+    EnableWindow(GetDlgItem(id), !macroEditMode_);
   if (macroEditMode_) {
     pageKind_ = assign::kPageMacro;
     for (int id : {IDC_KEY_PROMPT, IDC_MEDIA_PROMPT, IDC_FUNCTION_PROMPT}) ShowWindow(GetDlgItem(id), SW_HIDE);
@@ -215,9 +225,9 @@ void Tavrel_DlgComposite::PrepareShowing() {
   RECT own{};
   GetWindowRect(m_hWnd, &own);
   const int width = own.right - own.left, height = own.bottom - own.top;
-  assign::Point at = assign::PlaceBesideKey({keyButton_.left, keyButton_.top, keyButton_.right, keyButton_.bottom},
-                                            width, height, GetSystemMetrics(SM_CXSCREEN),
-                                            GetSystemMetrics(SM_CYSCREEN), macroEditMode_);
+  assign::Point at =
+      assign::PlaceBesideKey({keyButton_.left, keyButton_.top, keyButton_.right, keyButton_.bottom}, width, height,
+                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), macroEditMode_);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   if (GetMonitorInfoW(MonitorFromPoint(POINT{at.x, at.y}, MONITOR_DEFAULTTONEAREST), &monitor)) {
@@ -256,14 +266,13 @@ void Tavrel_DlgComposite::PlaceControls() {
     int id;
     const char* key;
   };
-  for (const Control& c : {Control{IDC_KEY_FIELD, "FUNC_KEY_INPUT"}, Control{IDC_MOUSE_LIST, "FUNC_MEDIA_SELECT"},
-                           Control{IDC_KB_CHECK, "FUNC_KEY_RADIO_KB"}, Control{IDC_MOUSE_CHECK, "FUNC_KEY_RADIO_MOU"},
-                           Control{IDC_KB_LABEL, "FUNC_KEY_RADIO_KB_STATIC"},
-                           Control{IDC_MOUSE_LABEL, "FUNC_KEY_RADIO_MOU_STATIC"},
-                           Control{IDC_MEDIA_LIST, "FUNC_MEDIA_SELECT"}, Control{IDC_FUNCTION_LIST, "FUNC_FUNCTION_SELECT"},
-                           Control{IDC_HEADING, "KEY_SETTING"}, Control{IDC_KEY_PROMPT, "TISHI_SINGLE_STATIC"},
-                           Control{IDC_MEDIA_PROMPT, "MEDIA_SETTING_TISHI"},
-                           Control{IDC_FUNCTION_PROMPT, "FUNCTION_KEY_SETTING_TISHI"}}) {
+  for (const Control& c :
+       {Control{IDC_KEY_FIELD, "FUNC_KEY_INPUT"}, Control{IDC_MOUSE_LIST, "FUNC_MEDIA_SELECT"},
+        Control{IDC_KB_CHECK, "FUNC_KEY_RADIO_KB"}, Control{IDC_MOUSE_CHECK, "FUNC_KEY_RADIO_MOU"},
+        Control{IDC_KB_LABEL, "FUNC_KEY_RADIO_KB_STATIC"}, Control{IDC_MOUSE_LABEL, "FUNC_KEY_RADIO_MOU_STATIC"},
+        Control{IDC_MEDIA_LIST, "FUNC_MEDIA_SELECT"}, Control{IDC_FUNCTION_LIST, "FUNC_FUNCTION_SELECT"},
+        Control{IDC_HEADING, "KEY_SETTING"}, Control{IDC_KEY_PROMPT, "TISHI_SINGLE_STATIC"},
+        Control{IDC_MEDIA_PROMPT, "MEDIA_SETTING_TISHI"}, Control{IDC_FUNCTION_PROMPT, "FUNCTION_KEY_SETTING_TISHI"}}) {
     PlaceSkinnedControl(GetDlgItem(c.id), skin, kButtonInfo, c.key);
   }
   for (CPngButton* button : {&ok_, &cancel_, &pageKey_, &pageMacro_, &pageMedia_, &pageFunction_}) {
@@ -330,7 +339,8 @@ void Tavrel_DlgComposite::ShowPage(bool initialise) {
       if (initialise) {
         macroPage_.SelectMacro(macroPage_.PositionOfId(entryValue_ & 0xFFFF));
         // Only a macro entry's code is a cycle count (a G-key's is its identifier).
-        if (entryKind_ == assign::kPageMacro) SetItemText(IDC_MACRO_CYCLES, std::to_wstring(assign::ClampCycles(entryCode_)));
+        if (entryKind_ == assign::kPageMacro)
+          SetItemText(IDC_MACRO_CYCLES, std::to_wstring(assign::ClampCycles(entryCode_)));
       } else if (macroPage_.Selected() < 0) {
         macroPage_.SelectMacro(0);  // no-op on an empty list
       }
@@ -431,14 +441,9 @@ bool Tavrel_DlgComposite::OnCommand(WORD id, WORD notifyCode, HWND control) {
         CheckKeyboard(true);
       }
       return true;
-    case IDC_OSK:
-      ShellExecuteW(nullptr, L"open", L"osk.exe", L"", L"", SW_SHOWNORMAL);
-      return true;
-    case IDC_COMPOSITE_APPLY:
-      Apply();
-      return true;
-    default:
-      return CBaseDialog::OnCommand(id, notifyCode, control);
+    case IDC_OSK: ShellExecuteW(nullptr, L"open", L"osk.exe", L"", L"", SW_SHOWNORMAL); return true;
+    case IDC_COMPOSITE_APPLY: Apply(); return true;
+    default: return CBaseDialog::OnCommand(id, notifyCode, control);
   }
 }
 
@@ -516,10 +521,11 @@ void Tavrel_DlgComposite::ApplyLanguage() {
     int id;
     const char* key;
   };
-  for (const Text& t : {Text{IDC_KB_LABEL, "IDS_MACRO_KB_KEY"}, Text{IDC_MOUSE_LABEL, "IDS_MACRO_MOU_KEY"},
-                        Text{IDC_MACRO_CYCLES_LABEL, "MACRO_CYCLES"}, Text{IDC_MACRO_RECORD_DELAY_LABEL, "RECORD_DELAY"},
-                        Text{IDC_KEY_PROMPT, "SINGLE_STATIC"}, Text{IDC_MACRO_NAME_LABEL, "MACRO_NAME_SETTING"},
-                        Text{IDC_MEDIA_PROMPT, "MEDIA_EDIT_TISHI"}, Text{IDC_FUNCTION_PROMPT, "FUNCTION_TISHI"}}) {
+  for (const Text& t :
+       {Text{IDC_KB_LABEL, "IDS_MACRO_KB_KEY"}, Text{IDC_MOUSE_LABEL, "IDS_MACRO_MOU_KEY"},
+        Text{IDC_MACRO_CYCLES_LABEL, "MACRO_CYCLES"}, Text{IDC_MACRO_RECORD_DELAY_LABEL, "RECORD_DELAY"},
+        Text{IDC_KEY_PROMPT, "SINGLE_STATIC"}, Text{IDC_MACRO_NAME_LABEL, "MACRO_NAME_SETTING"},
+        Text{IDC_MEDIA_PROMPT, "MEDIA_EDIT_TISHI"}, Text{IDC_FUNCTION_PROMPT, "FUNCTION_TISHI"}}) {
     SetItemText(t.id, LoadText(t.key));
   }
   clear_.SetTooltipText(LoadText("COMPOSITE_PROMPT_CLEAR"), true);

@@ -33,8 +33,8 @@ class AssignmentHost {
 class Tavrel_DlgComposite : public CBaseDialog {
  public:
   // parent: the main window; skinFile: "Skins\Composite.ini" with its folder.
-  Tavrel_DlgComposite(HWND parent, const std::wstring& skinFile, const std::wstring& skinFolder,
-                      ProgramState& state, AssignmentHost& host);
+  Tavrel_DlgComposite(HWND parent, const std::wstring& skinFile, const std::wstring& skinFolder, ProgramState& state,
+                      AssignmentHost& host);
   ~Tavrel_DlgComposite() override;
 
   // Shows the dialog modally for a key slot of the active profile, beside the
@@ -123,8 +123,7 @@ class Tavrel_DlgComposite : public CBaseDialog {
   GdiObject<HFONT> labelFont_;
   GdiObject<HFONT> actionFont_;
 
-  CPngButton ok_, cancel_, pageKey_, pageMacro_, pageMedia_, pageFunction_, clear_, osk_, pagePicture_,
-      titlePicture_;
+  CPngButton ok_, cancel_, pageKey_, pageMacro_, pageMedia_, pageFunction_, clear_, osk_, pagePicture_, titlePicture_;
 };
 
 }  // namespace tavrel

@@ -84,11 +84,16 @@ void CAppRulesDlg::ApplyLanguage() {
   const struct {
     int id;
     const char* key;
-  } texts[] = {{IDC_RULES_ENABLED, "APPRULES_ENABLE"}, {IDC_RULES_ADD, "APPRULES_ADD"},
-               {IDC_RULES_EDIT, "APPRULES_EDIT"},     {IDC_RULES_REMOVE, "APPRULES_REMOVE"},
-               {IDC_RULES_UP, "APPRULES_UP"},         {IDC_RULES_DOWN, "APPRULES_DOWN"},
-               {IDC_RULES_ORDER, "APPRULES_ORDER"},   {IDC_RULES_FALLBACK_LABEL, "APPRULES_FALLBACK"},
-               {IDOK, "PROFILE_OK"},                  {IDCANCEL, "PROFILE_CANCLE"}};
+  } texts[] = {{IDC_RULES_ENABLED, "APPRULES_ENABLE"},
+               {IDC_RULES_ADD, "APPRULES_ADD"},
+               {IDC_RULES_EDIT, "APPRULES_EDIT"},
+               {IDC_RULES_REMOVE, "APPRULES_REMOVE"},
+               {IDC_RULES_UP, "APPRULES_UP"},
+               {IDC_RULES_DOWN, "APPRULES_DOWN"},
+               {IDC_RULES_ORDER, "APPRULES_ORDER"},
+               {IDC_RULES_FALLBACK_LABEL, "APPRULES_FALLBACK"},
+               {IDOK, "PROFILE_OK"},
+               {IDCANCEL, "PROFILE_CANCLE"}};
   for (const auto& text : texts) SetItemText(text.id, LoadText(text.key));
 
   HWND list = GetDlgItem(IDC_RULES_LIST);
@@ -135,15 +140,13 @@ void CAppRulesDlg::EnableButtons() {
 }
 
 int CAppRulesDlg::Selected() const {
-  return static_cast<int>(SendMessageW(GetDlgItem(IDC_RULES_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                       LVNI_SELECTED));
+  return static_cast<int>(
+      SendMessageW(GetDlgItem(IDC_RULES_LIST), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 bool CAppRulesDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
   switch (id) {
-    case IDC_RULES_ADD:
-      EditRule(-1);
-      return true;
+    case IDC_RULES_ADD: EditRule(-1); return true;
     case IDC_RULES_EDIT:
       if (Selected() >= 0) EditRule(Selected());
       return true;
@@ -153,14 +156,9 @@ bool CAppRulesDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
         ShowRules(std::min(selected, static_cast<int>(rules_.rules.size()) - 1));
       }
       return true;
-    case IDC_RULES_UP:
-      MoveSelected(-1);
-      return true;
-    case IDC_RULES_DOWN:
-      MoveSelected(1);
-      return true;
-    default:
-      return CDialog::OnCommand(id, notifyCode, control);
+    case IDC_RULES_UP: MoveSelected(-1); return true;
+    case IDC_RULES_DOWN: MoveSelected(1); return true;
+    default: return CDialog::OnCommand(id, notifyCode, control);
   }
 }
 
@@ -210,9 +208,12 @@ BOOL CAppRuleDlg::OnInitDialog() {
   const struct {
     int id;
     const char* key;
-  } texts[] = {{IDC_RULE_PROGRAM_LABEL, "APPRULE_PROGRAM"}, {IDC_RULE_BROWSE, "APPRULE_BROWSE"},
-               {IDC_RULE_RUNNING_LABEL, "APPRULE_RUNNING"}, {IDC_RULE_TITLE_LABEL, "APPRULE_WINDOW_TITLE"},
-               {IDC_RULE_PROFILE_LABEL, "APPRULE_PROFILE"}, {IDOK, "PROFILE_OK"},
+  } texts[] = {{IDC_RULE_PROGRAM_LABEL, "APPRULE_PROGRAM"},
+               {IDC_RULE_BROWSE, "APPRULE_BROWSE"},
+               {IDC_RULE_RUNNING_LABEL, "APPRULE_RUNNING"},
+               {IDC_RULE_TITLE_LABEL, "APPRULE_WINDOW_TITLE"},
+               {IDC_RULE_PROFILE_LABEL, "APPRULE_PROFILE"},
+               {IDOK, "PROFILE_OK"},
                {IDCANCEL, "PROFILE_CANCLE"}};
   for (const auto& text : texts) SetItemText(text.id, LoadText(text.key));
   SetItemText(IDC_RULE_PROGRAM, ToWide(rule_.program));

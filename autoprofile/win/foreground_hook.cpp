@@ -18,8 +18,8 @@ bool CForegroundHook::Set(Listener listener) {
   front_ = nullptr;
   // Out of context: the events come to this thread's message loop, in order,
   // and no code of ours is loaded into other programs.
-  foreground_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &CForegroundHook::OnEvent,
-                                0, 0, WINEVENT_OUTOFCONTEXT);
+  foreground_ = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, &CForegroundHook::OnEvent, 0,
+                                0, WINEVENT_OUTOFCONTEXT);
   if (!foreground_) return false;
   focus_ = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, &CForegroundHook::OnEvent, 0, 0,
                            WINEVENT_OUTOFCONTEXT);

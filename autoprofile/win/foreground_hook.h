@@ -26,8 +26,8 @@ class CForegroundHook {
   bool IsSet() const { return foreground_ != nullptr; }
 
  private:
-  static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child,
-                               DWORD thread, DWORD time);
+  static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object, LONG child, DWORD thread,
+                               DWORD time);
 
   void Heard(HWND topLevel);
 

@@ -8,8 +8,7 @@ namespace {
 HANDLE OpenPipe(const std::string& name) {
   // The server re-creates its pipe between clients: retry for about two seconds.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    HANDLE pipe = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+    HANDLE pipe = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (pipe != INVALID_HANDLE_VALUE) return pipe;
     if (GetLastError() == ERROR_PIPE_BUSY)
       WaitNamedPipeA(name.c_str(), 20);

@@ -44,8 +44,7 @@ void ControlPipeServer::Stop() {
   stopping_ = true;
   // The thread may be between two pipes when we knock: knock until it has ended.
   while (!finished_) {
-    HANDLE wake = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE wake = CreateFileA(name_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (wake != INVALID_HANDLE_VALUE)
       CloseHandle(wake);
     else
@@ -63,9 +62,9 @@ void ControlPipeServer::ServeClients() {
   while (!stopping_) {
     // One instance: a second process using the same name gets no pipe and
     // therefore no control channel, instead of answering for the first.
-    HANDLE pipe = CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                   PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, kBufferBytes,
-                                   kBufferBytes, 0, nullptr);
+    HANDLE pipe =
+        CreateNamedPipeA(name_.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE,
+                         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT, 1, kBufferBytes, kBufferBytes, 0, nullptr);
     if (pipe == INVALID_HANDLE_VALUE) return;
     const bool connected = ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED;
     if (connected && !stopping_) WriteAll(pipe, handler_(ReadLine(pipe)));

@@ -88,18 +88,17 @@ int RequestGetDeviceCount(const Selector* selector, void* unused, uint32_t zero,
   return tavrel::sim::SimulatedServiceApi().RequestGetDeviceCount(selector, unused, zero, id, none);
 }
 
-int RequestAsyncRead(const Selector* selector, EventCallback callback, uint32_t tag, uint32_t id,
-                     uint32_t* handle) {
+int RequestAsyncRead(const Selector* selector, EventCallback callback, uint32_t tag, uint32_t id, uint32_t* handle) {
   return tavrel::sim::SimulatedServiceApi().RequestAsyncRead(selector, callback, tag, id, handle);
 }
 
-int RequestStatusWrite(const Selector* selector, EventCallback callback, uint32_t tag,
-                       const void* data, uint32_t length, uint32_t id, uint32_t* handle) {
+int RequestStatusWrite(const Selector* selector, EventCallback callback, uint32_t tag, const void* data,
+                       uint32_t length, uint32_t id, uint32_t* handle) {
   return tavrel::sim::SimulatedServiceApi().RequestStatusWrite(selector, callback, tag, data, length, id, handle);
 }
 
-int RequestWriteOne(const Selector* selector, void* unused, uint32_t zero, const uint8_t* report,
-                    uint32_t length, uint32_t id, void* none) {
+int RequestWriteOne(const Selector* selector, void* unused, uint32_t zero, const uint8_t* report, uint32_t length,
+                    uint32_t id, void* none) {
   return tavrel::sim::SimulatedServiceApi().RequestWriteOne(selector, unused, zero, report, length, id, none);
 }
 

@@ -24,8 +24,8 @@ std::optional<service::ServiceApi> BindServiceLibrary(const std::wstring& fullPa
   auto bind = [&](auto& function, const char* name) {
     for (int i = 0; i < 12; ++i) {
       if (std::strcmp(service::kExportNames[i], name) == 0)
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-            reinterpret_cast<void (*)()>(exports[i]));
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(reinterpret_cast<void (*)()>(exports[i]));
     }
   };
   service::ServiceApi api;

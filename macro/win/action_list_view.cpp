@@ -30,9 +30,8 @@ void DrawDirectionArrow(HDC dc, const RECT& cell, bool release, COLORREF colour)
   const int neck = release ? top + head : bottom - head;
   const int tip = release ? top : bottom;
   const int tail = release ? bottom : top;
-  const POINT shape[] = {{centre - shaft, tail}, {centre + shaft, tail}, {centre + shaft, neck},
-                         {centre + head, neck},  {centre, tip},          {centre - head, neck},
-                         {centre - shaft, neck}};
+  const POINT shape[] = {{centre - shaft, tail}, {centre + shaft, tail}, {centre + shaft, neck}, {centre + head, neck},
+                         {centre, tip},          {centre - head, neck},  {centre - shaft, neck}};
   const GdiObject<HBRUSH> brush(CreateSolidBrush(colour));
   const GdiObject<HPEN> pen(CreatePen(PS_SOLID, 1, colour));
   const Selection brushSelected(dc, brush.Get()), penSelected(dc, pen.Get());
@@ -51,7 +50,8 @@ void ActionListView::Attach(HWND list, HWND cellEdit, HWND cellList, HFONT font)
   CControl::Attach(list_);
   SetParent(cellEdit_, list_);
   SetParent(cellList_, list_);
-  for (HWND window : {list_, cellEdit_, cellList_}) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (HWND window : {list_, cellEdit_, cellList_})
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   ListView_SetExtendedListViewStyle(list_, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   for (int column = 0; column < 3; ++column) {
     LVCOLUMNW c{};
@@ -123,9 +123,7 @@ bool ActionListView::OnNotify(const NMHDR& header, LRESULT& result, bool& select
       result = 0;
       return true;
     }
-    case NM_CUSTOMDRAW:
-      result = DrawCell(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header)));
-      return true;
+    case NM_CUSTOMDRAW: result = DrawCell(reinterpret_cast<NMLVCUSTOMDRAW&>(const_cast<NMHDR&>(header))); return true;
     case LVN_ITEMCHANGED:
     case LVN_ODSTATECHANGED:
       selectionChanged = true;
@@ -194,7 +192,8 @@ RECT ActionListView::CellRect(const Cell& cell) const {
 }
 
 LRESULT ActionListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_COMMAND && (reinterpret_cast<HWND>(lParam) == cellEdit_ || reinterpret_cast<HWND>(lParam) == cellList_)) {
+  if (message == WM_COMMAND &&
+      (reinterpret_cast<HWND>(lParam) == cellEdit_ || reinterpret_cast<HWND>(lParam) == cellList_)) {
     return SendMessageW(GetParent(list_), WM_COMMAND, wParam, lParam);
   }
   return CControl::WindowProc(message, wParam, lParam);
@@ -218,7 +217,8 @@ void ActionListView::EditWait(const Cell& cell) {
 void ActionListView::EditChoice(const Cell& cell, const std::vector<std::wstring>& choices, int preset,
                                 int visibleRows) {
   SendMessageW(cellList_, CB_RESETCONTENT, 0, 0);
-  for (const std::wstring& choice : choices) SendMessageW(cellList_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
+  for (const std::wstring& choice : choices)
+    SendMessageW(cellList_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
   SendMessageW(cellList_, CB_SETCURSEL, preset, 0);
   const int rowHeight = static_cast<int>(SendMessageW(cellList_, CB_GETITEMHEIGHT, 0, 0));
   Place(cellList_, cell, rowHeight * visibleRows);
@@ -231,9 +231,7 @@ std::wstring ActionListView::TypedWait() const {
   return text;
 }
 
-int ActionListView::ChosenPosition() const {
-  return static_cast<int>(SendMessageW(cellList_, CB_GETCURSEL, 0, 0));
-}
+int ActionListView::ChosenPosition() const { return static_cast<int>(SendMessageW(cellList_, CB_GETCURSEL, 0, 0)); }
 
 void ActionListView::EndEdit() {
   if (!Editing()) return;

@@ -27,9 +27,9 @@ constexpr int kDirectionChoiceRows = 6;
 constexpr COLORREF kTooLargeColour = RGB(255, 130, 0);
 
 // Controls of the page besides its buttons.
-constexpr int kPageControls[] = {IDC_MACRO_NAME_LABEL,    IDC_MACRO_LIST,         IDC_MACRO_ACTIONS,
-                                 IDC_MACRO_RECORD_DELAY,  IDC_MACRO_RECORD_DELAY_LABEL, IDC_MACRO_CYCLES,
-                                 IDC_MACRO_CYCLES_LABEL,  IDC_MACRO_CAPACITY};
+constexpr int kPageControls[] = {
+    IDC_MACRO_NAME_LABEL,         IDC_MACRO_LIST,   IDC_MACRO_ACTIONS,      IDC_MACRO_RECORD_DELAY,
+    IDC_MACRO_RECORD_DELAY_LABEL, IDC_MACRO_CYCLES, IDC_MACRO_CYCLES_LABEL, IDC_MACRO_CAPACITY};
 // The buttons that work on the selected macro's actions.
 constexpr int kActionButtons[] = {IDC_MACRO_RECORD, IDC_MACRO_DELETE_ACTION, IDC_MACRO_CLEAR, IDC_MACRO_TOP,
                                   IDC_MACRO_UP,     IDC_MACRO_DOWN,          IDC_MACRO_BOTTOM};
@@ -49,12 +49,13 @@ void MacroPage::Build(HWND dialog, const std::wstring& skinFile, const Look& loo
     int id;
     const char* key;
   };
-  for (const Placed& p : {Placed{&add_, IDC_MACRO_ADD, "FUNC_MACRO_ADD"}, Placed{&delete_, IDC_MACRO_DELETE, "FUNC_MACRO_DELETE"},
-                          Placed{&record_, IDC_MACRO_RECORD, "FUNC_MACRO_RECORD"},
-                          Placed{&deleteAction_, IDC_MACRO_DELETE_ACTION, "FUNC_MACRO_DELETE2"},
-                          Placed{&clear_, IDC_MACRO_CLEAR, "FUNC_MACRO_CLEAR"}, Placed{&top_, IDC_MACRO_TOP, "FUNC_MACRO_UP_TOP"},
-                          Placed{&up_, IDC_MACRO_UP, "FUNC_MACRO_UP"}, Placed{&down_, IDC_MACRO_DOWN, "FUNC_MACRO_DOWN"},
-                          Placed{&bottom_, IDC_MACRO_BOTTOM, "FUNC_MACRO_DOWN_BOTTOM"}}) {
+  for (const Placed& p :
+       {Placed{&add_, IDC_MACRO_ADD, "FUNC_MACRO_ADD"}, Placed{&delete_, IDC_MACRO_DELETE, "FUNC_MACRO_DELETE"},
+        Placed{&record_, IDC_MACRO_RECORD, "FUNC_MACRO_RECORD"},
+        Placed{&deleteAction_, IDC_MACRO_DELETE_ACTION, "FUNC_MACRO_DELETE2"},
+        Placed{&clear_, IDC_MACRO_CLEAR, "FUNC_MACRO_CLEAR"}, Placed{&top_, IDC_MACRO_TOP, "FUNC_MACRO_UP_TOP"},
+        Placed{&up_, IDC_MACRO_UP, "FUNC_MACRO_UP"}, Placed{&down_, IDC_MACRO_DOWN, "FUNC_MACRO_DOWN"},
+        Placed{&bottom_, IDC_MACRO_BOTTOM, "FUNC_MACRO_DOWN_BOTTOM"}}) {
     p.button->Attach(Item(p.id));
     PlaceSkinnedButton(*p.button, look.pictures, skinFile, kButtonInfo, p.key);
   }
@@ -66,12 +67,12 @@ void MacroPage::Build(HWND dialog, const std::wstring& skinFile, const Look& loo
     int id;
     const char* key;
   };
-  for (const Control& c : {Control{IDC_MACRO_NAME_LABEL, "MARCO_NAME_SETTING"}, Control{IDC_MACRO_LIST, "FUNC_MACRO_LIST"},
-                           Control{IDC_MACRO_ACTIONS, "FUNC_MACRO_LIST2"}, Control{IDC_MACRO_CAPACITY, "FUNC_MACRO_CAPACITY"},
-                           Control{IDC_MACRO_CYCLES_LABEL, "FUNC_MACRO_CYCLES_PROMPT"},
-                           Control{IDC_MACRO_CYCLES, "FUNC_MACRO_CYCLES"},
-                           Control{IDC_MACRO_RECORD_DELAY, "FUNC_MACRO_RECORD_DELAY"},
-                           Control{IDC_MACRO_RECORD_DELAY_LABEL, "FUNC_MACRO_RECORD_DELAY2"}}) {
+  for (const Control& c :
+       {Control{IDC_MACRO_NAME_LABEL, "MARCO_NAME_SETTING"}, Control{IDC_MACRO_LIST, "FUNC_MACRO_LIST"},
+        Control{IDC_MACRO_ACTIONS, "FUNC_MACRO_LIST2"}, Control{IDC_MACRO_CAPACITY, "FUNC_MACRO_CAPACITY"},
+        Control{IDC_MACRO_CYCLES_LABEL, "FUNC_MACRO_CYCLES_PROMPT"}, Control{IDC_MACRO_CYCLES, "FUNC_MACRO_CYCLES"},
+        Control{IDC_MACRO_RECORD_DELAY, "FUNC_MACRO_RECORD_DELAY"},
+        Control{IDC_MACRO_RECORD_DELAY_LABEL, "FUNC_MACRO_RECORD_DELAY2"}}) {
     PlaceSkinnedControl(Item(c.id), skinFile, kButtonInfo, c.key);
   }
   SendMessageW(Item(IDC_MACRO_LIST), WM_SETFONT, reinterpret_cast<WPARAM>(look.listFont), FALSE);
@@ -406,8 +407,7 @@ void MacroPage::StartCellEdit(const ActionListView::Cell& cell) {
       view_.EditChoice(cell, {kDirectionTexts[0], kDirectionTexts[1]}, action.release == 1 ? 1 : 0,
                        kDirectionChoiceRows);
       return;
-    default:
-      AppMessageBox(dialog_, LoadText("MACRO_ACTION_ERR_MODIFY"), MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
+    default: AppMessageBox(dialog_, LoadText("MACRO_ACTION_ERR_MODIFY"), MB_OK | MB_ICONWARNING, BoxCaption::kAppTitle);
   }
 }
 

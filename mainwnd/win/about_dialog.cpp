@@ -30,8 +30,8 @@ std::wstring ProgramVersion() {
       !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || length < sizeof *info) {
     return L"";
   }
-  return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) +
-         L"." + std::to_wstring(HIWORD(info->dwFileVersionLS));
+  return std::to_wstring(HIWORD(info->dwFileVersionMS)) + L"." + std::to_wstring(LOWORD(info->dwFileVersionMS)) + L"." +
+         std::to_wstring(HIWORD(info->dwFileVersionLS));
 }
 
 }  // namespace
@@ -112,8 +112,7 @@ bool CAboutDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
       Help();
       result = TRUE;
       return true;
-    default:
-      break;
+    default: break;
   }
   return CDialog::OnMessage(message, wParam, lParam, result);
 }

@@ -50,13 +50,9 @@ void CBitmapSlider::Paint() {
 LRESULT CBitmapSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam));
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       SetFocus(m_hWnd);
@@ -73,30 +69,18 @@ LRESULT CBitmapSlider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       ReleaseCapture();
       MoveTo(PositionAt(x));
       return 0;
-    case WM_CAPTURECHANGED:
-      dragging_ = false;
-      return 0;
+    case WM_CAPTURECHANGED: dragging_ = false; return 0;
     case WM_KEYDOWN:
       switch (wParam) {
         case VK_LEFT:
-        case VK_DOWN:
-          MoveTo(position_ - 1);
-          return 0;
+        case VK_DOWN: MoveTo(position_ - 1); return 0;
         case VK_RIGHT:
-        case VK_UP:
-          MoveTo(position_ + 1);
-          return 0;
-        case VK_HOME:
-          MoveTo(0);
-          return 0;
-        case VK_END:
-          MoveTo(LastPosition());
-          return 0;
-        default:
-          return 0;
+        case VK_UP: MoveTo(position_ + 1); return 0;
+        case VK_HOME: MoveTo(0); return 0;
+        case VK_END: MoveTo(LastPosition()); return 0;
+        default: return 0;
       }
-    default:
-      return CControl::WindowProc(message, wParam, lParam);
+    default: return CControl::WindowProc(message, wParam, lParam);
   }
 }
 

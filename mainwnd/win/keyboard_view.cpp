@@ -91,28 +91,17 @@ void CKeyboardView::Create() {
 
 bool CKeyboardView::OnCommand(WORD id) {
   switch (id) {
-    case IDC_MACRO:
-      OnKeyButton(mainwnd::kMacroGKeyButton);
-      return true;
+    case IDC_MACRO: OnKeyButton(mainwnd::kMacroGKeyButton); return true;
     case IDC_PROFILE_1:
     case IDC_PROFILE_2:
-    case IDC_PROFILE_3:
-      OnProfileButton(id - IDC_PROFILE_1);
-      return true;
-    case IDC_REPORT_1:
-      ChooseReportRate(0);
-      return true;
+    case IDC_PROFILE_3: OnProfileButton(id - IDC_PROFILE_1); return true;
+    case IDC_REPORT_1: ChooseReportRate(0); return true;
     case IDC_REPORT_2:
     case IDC_REPORT_3:
-    case IDC_REPORT_4:
-      ChooseReportRate(id - IDC_REPORT_2 + 1);
-      return true;
+    case IDC_REPORT_4: ChooseReportRate(id - IDC_REPORT_2 + 1); return true;
     case IDC_FLIP_1:
-    case IDC_FLIP_2:
-      ToggleFlip();
-      return true;
-    default:
-      break;
+    case IDC_FLIP_2: ToggleFlip(); return true;
+    default: break;
   }
   if ((id >= IDC_D1 && id <= IDC_D6) || mainwnd::KeySlotOfButton(id, false) != mainwnd::kNoKeySlot) {
     OnKeyButton(id);
@@ -244,8 +233,8 @@ void CKeyboardView::ToggleFlip() {
 
 void CKeyboardView::PlaceArrow(bool left) {
   const bool flipped = ReadFlip() != 0;
-  const char* originKey = left ? (flipped ? "UP_ARROW_LEFT1" : "DOWN_ARROW_LEFT1")
-                               : (flipped ? "UP_ARROW_RIGHT1" : "DOWN_ARROW_RIGHT1");
+  const char* originKey =
+      left ? (flipped ? "UP_ARROW_LEFT1" : "DOWN_ARROW_LEFT1") : (flipped ? "UP_ARROW_RIGHT1" : "DOWN_ARROW_RIGHT1");
   PlaceArrowIndicator(*ButtonOf(left ? IDC_LEFT_ARROW : IDC_RIGHT_ARROW), pictures_.Get(MainWindowPictures::kArrow),
                       window_.SkinFile(), kButtonInfo, "BUTTONINFO2", originKey, left ? "LEFT_ARROW" : "RIGHT_ARROW");
 }
@@ -257,9 +246,7 @@ void CKeyboardView::OnButtonPainted(int controlId, bool normalPictureUsed) {
     case IDC_BANK_INDICATOR:
       for (CPngButton& gKey : gKeyButtons_) gKey.Invalidate();
       break;
-    case IDC_KEY_ENTER:
-      ButtonOf(IDC_LEFT_ARROW)->Invalidate();
-      break;
+    case IDC_KEY_ENTER: ButtonOf(IDC_LEFT_ARROW)->Invalidate(); break;
     case IDC_FLIP_INDICATOR:
       if (ReadFlip() != 0) {
         for (int id = IDC_D1; id <= IDC_D6; ++id) InvalidateRect(window_.GetDlgItem(id), nullptr, TRUE);
@@ -276,8 +263,7 @@ void CKeyboardView::OnButtonPainted(int controlId, bool normalPictureUsed) {
     case IDC_FLIP_2:
       if (normalPictureUsed) PlaceArrow(false);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -294,9 +280,8 @@ void CKeyboardView::ShowGKeySummaries(bool withLook) {
 }
 
 void CKeyboardView::ShowKeySummaries(bool withLook) {
-  const auto summaries = state_.record.Read([&](const ProfileRecord& record) {
-    return mainwnd::SummariseKeys(texts_, record, state_.activeProfile.load());
-  });
+  const auto summaries = state_.record.Read(
+      [&](const ProfileRecord& record) { return mainwnd::SummariseKeys(texts_, record, state_.activeProfile.load()); });
   for (size_t i = 0; i < keyButtons_.size(); ++i) ShowSummary(keyButtons_[i], summaries[i], withLook);
 }
 
@@ -316,11 +301,13 @@ void CKeyboardView::ClearSummary(int entryIndex) {
   if (shown.group == mainwnd::ShownButton::kGKey) {
     ShowSummary(gKeyButtons_[shown.index], state_.record.Read([&](const ProfileRecord& record) {
       return mainwnd::SummariseGKey(texts_, record, shown.index, unassigned);
-    }), true);
+    }),
+                true);
   } else if (shown.group == mainwnd::ShownButton::kKey) {
     ShowSummary(keyButtons_[shown.index], state_.record.Read([&](const ProfileRecord& record) {
       return mainwnd::SummariseKey(texts_, record, mainwnd::kKeyButtons[shown.index].code, unassigned);
-    }), true);
+    }),
+                true);
   }
 }
 

@@ -46,10 +46,14 @@ struct Place {
   const char* skinKey;
 };
 constexpr Place kPlaces[] = {
-    {IDC_LAMP, "CONTROL_DengStaPic"},                {IDC_MODE_COMBO, "CONTROL_XGcombox"},
-    {IDC_BRIGHTNESS_SLIDER, "CONTROL_LightSlider"}, {IDC_SPEED_SLIDER, "CONTROL_SpeedSlider"},
-    {IDC_CLEAR_SET, "CONTROL_HXsjsStaPic"},          {IDC_FILL_SET, "CONTROL_LEDsjsStaPic"},
-    {IDC_PEN, "CONTROL_USERgjStaPic1"},              {IDC_ERASER, "CONTROL_USERgjStaPic2"},
+    {IDC_LAMP, "CONTROL_DengStaPic"},
+    {IDC_MODE_COMBO, "CONTROL_XGcombox"},
+    {IDC_BRIGHTNESS_SLIDER, "CONTROL_LightSlider"},
+    {IDC_SPEED_SLIDER, "CONTROL_SpeedSlider"},
+    {IDC_CLEAR_SET, "CONTROL_HXsjsStaPic"},
+    {IDC_FILL_SET, "CONTROL_LEDsjsStaPic"},
+    {IDC_PEN, "CONTROL_USERgjStaPic1"},
+    {IDC_ERASER, "CONTROL_USERgjStaPic2"},
     {IDC_USER_MODE_COMBO, "CONTROL_umCombo"},
 };
 constexpr Place kDirectionPlaces[] = {
@@ -72,8 +76,9 @@ void ShowControls(const CBaseDialog& window, const int (&ids)[N], bool show) {
 
 GdiObject<HFONT> MakeLabelFont(HWND window) {
   const int height = -MulDiv(kLabelPoints, GetDeviceCaps(WindowDc(window).Get(), LOGPIXELSY), 72);
-  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS"));
+  return GdiObject<HFONT>(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                      DEFAULT_PITCH | FF_SWISS, L"Arial Unicode MS"));
 }
 
 }  // namespace
@@ -174,16 +179,13 @@ void CLightingPanel::Refresh() {
   ShowPicture(IDC_LAMP, shown_ ? "dengdown.bmp" : "dengup.bmp");
   ShowTools();
   const int set = model_.UserSet();
-  SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_SETCURSEL,
-               set >= 0 && set < kUserSetCount ? set : -1, 0);
+  SendMessageW(window_.GetDlgItem(IDC_USER_MODE_COMBO), CB_SETCURSEL, set >= 0 && set < kUserSetCount ? set : -1, 0);
   ShowDirection(ShownEffect());
   ShowControlsFor(ShownEffect());
 }
 
 // An effect the panel does not know selects nothing and shows as effect 1.
-int CLightingPanel::ShownEffect() const {
-  return mainwnd::IsKnownEffect(model_.Effect()) ? model_.Effect() : 1;
-}
+int CLightingPanel::ShownEffect() const { return mainwnd::IsKnownEffect(model_.Effect()) ? model_.Effect() : 1; }
 
 void CLightingPanel::FillEffectList() {
   HWND list = window_.GetDlgItem(IDC_MODE_COMBO);
@@ -326,13 +328,12 @@ void CLightingPanel::OnFillSet(bool lit) {
 
 bool CLightingPanel::OnCommand(WORD id) {
   switch (id) {
-    case IDC_LAMP:
-      SetShown(!shown_);
-      return true;
+    case IDC_LAMP: SetShown(!shown_); return true;
     case IDC_DIRECTION_LEFT:
     case IDC_DIRECTION_RIGHT: {
       const uint8_t direction = id == IDC_DIRECTION_LEFT ? mainwnd::kDirectionLeft : mainwnd::kDirectionRight;
-      RunChange([this, direction] { return model_.SetDirection(direction); }, [this] { ShowDirection(model_.Effect()); });
+      RunChange([this, direction] { return model_.SetDirection(direction); },
+                [this] { ShowDirection(model_.Effect()); });
       return true;
     }
     case IDC_PEN:
@@ -342,14 +343,11 @@ bool CLightingPanel::OnCommand(WORD id) {
       return true;
     }
     case IDC_CLEAR_SET:
-    case IDC_FILL_SET:
-      OnFillSet(id == IDC_FILL_SET);
-      return true;
+    case IDC_FILL_SET: OnFillSet(id == IDC_FILL_SET); return true;
     case IDC_FN:
       OnKeyClick(id);  // the Fn button has no other use
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

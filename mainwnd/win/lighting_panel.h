@@ -25,8 +25,8 @@ class WindowJobs;
 class CLightingPanel {
  public:
   // The panel's reads of the keyboard and the report-rate change run as jobs.
-  CLightingPanel(CBaseDialog& window, ProgramState& state, device::KeyboardCommands& commands,
-                 CKeyboardView& view, WindowJobs& jobs);
+  CLightingPanel(CBaseDialog& window, ProgramState& state, device::KeyboardCommands& commands, CKeyboardView& view,
+                 WindowJobs& jobs);
   ~CLightingPanel();
   CLightingPanel(const CLightingPanel&) = delete;
   CLightingPanel& operator=(const CLightingPanel&) = delete;

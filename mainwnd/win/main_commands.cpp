@@ -31,46 +31,20 @@ void CMainCommands::Create() {
 
 bool CMainCommands::OnCommand(WORD id) {
   switch (id) {
-    case ID_TRAY_OPEN:
-      actions_.Open();
-      return true;
-    case ID_TRAY_ABOUT:
-      ShowAbout();
-      return true;
+    case ID_TRAY_OPEN: actions_.Open(); return true;
+    case ID_TRAY_ABOUT: ShowAbout(); return true;
     case ID_TRAY_EXIT:
-    case IDC_CLOSE:
-      actions_.Exit();
-      return true;
-    case IDC_MINIMIZE:
-      PostMessageW(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-      return true;
-    case IDC_APPLY:
-      apply_.Apply();
-      return true;
-    case IDC_RESET:
-      Reset();
-      return true;
-    case IDC_MENU:
-      fileMenu_.Show();
-      return true;
-    case ID_FILE_RESTORE:
-      fileMenu_.Restore();
-      return true;
-    case ID_FILE_BACKUP:
-      fileMenu_.Backup();
-      return true;
-    case IDC_HELP_BUTTON:
-      links_.Help();
-      return true;
-    case IDC_PROFILE_NAME:
-      actions_.OpenProfileDialog();
-      return true;
-    case ID_APP_PROFILES:
-      actions_.OpenAppProfiles();
-      return true;
-    case ID_APP_PROFILES_ON:
-      actions_.ToggleAppProfiles();
-      return true;
+    case IDC_CLOSE: actions_.Exit(); return true;
+    case IDC_MINIMIZE: PostMessageW(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0); return true;
+    case IDC_APPLY: apply_.Apply(); return true;
+    case IDC_RESET: Reset(); return true;
+    case IDC_MENU: fileMenu_.Show(); return true;
+    case ID_FILE_RESTORE: fileMenu_.Restore(); return true;
+    case ID_FILE_BACKUP: fileMenu_.Backup(); return true;
+    case IDC_HELP_BUTTON: links_.Help(); return true;
+    case IDC_PROFILE_NAME: actions_.OpenProfileDialog(); return true;
+    case ID_APP_PROFILES: actions_.OpenAppProfiles(); return true;
+    case ID_APP_PROFILES_ON: actions_.ToggleAppProfiles(); return true;
     default:
       if (links_.OpenAddress(id)) return true;
       if (const DWORD language = LanguageOfCommand(id)) {
@@ -90,10 +64,8 @@ bool CMainCommands::RunsWhileBusy(WORD id) {
     case IDC_LOGO:
     case IDC_WEB_1:
     case IDC_WEB_2:
-    case IDCANCEL:
-      return true;
-    default:
-      return false;
+    case IDCANCEL: return true;
+    default: return false;
   }
 }
 

@@ -7,9 +7,8 @@
 namespace tavrel {
 
 bool MainWindowPictures::Load(const CBaseDialog& window) {
-  const wchar_t* names[kCount] = {L"Skins\\main_normal.jpg",  L"Skins\\main_over.jpg",
-                                  L"Skins\\main_down.jpg",    L"Skins\\main_disable.jpg",
-                                  L"Skins\\Arrow.jpg",        L"Skins\\main_color0.jpg",
+  const wchar_t* names[kCount] = {L"Skins\\main_normal.jpg",  L"Skins\\main_over.jpg", L"Skins\\main_down.jpg",
+                                  L"Skins\\main_disable.jpg", L"Skins\\Arrow.jpg",     L"Skins\\main_color0.jpg",
                                   L"Skins\\main_color1.jpg"};
   const std::wstring programFolder = ToWide(GetProgramPaths().programFolder);
   for (int i = 0; i < kCount; ++i) {

@@ -11,8 +11,7 @@ namespace {
 // a long session do not pile up handles.
 HICON LoadTrayIcon(int iconId) {
   return static_cast<HICON>(LoadImageW(CApplication::Get()->Instance(), MAKEINTRESOURCEW(iconId), IMAGE_ICON,
-                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON),
-                                       LR_SHARED));
+                                       GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 }
 
 // The shell keeps at most 127 characters of a tooltip.
@@ -60,14 +59,9 @@ void CMainTray::Show(int iconId) {
 
 void CMainTray::OnNotification(LPARAM mouseMessage) {
   switch (static_cast<UINT>(mouseMessage)) {
-    case WM_RBUTTONUP:
-      ShowMenu();
-      break;
-    case WM_LBUTTONDBLCLK:
-      SendMessageW(owner_, WM_COMMAND, ID_TRAY_OPEN, 0);
-      break;
-    default:
-      break;
+    case WM_RBUTTONUP: ShowMenu(); break;
+    case WM_LBUTTONDBLCLK: SendMessageW(owner_, WM_COMMAND, ID_TRAY_OPEN, 0); break;
+    default: break;
   }
 }
 

@@ -20,8 +20,7 @@
 
 namespace tavrel {
 
-CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths,
-                       const std::vector<std::wstring>& arguments)
+CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths, const std::vector<std::wstring>& arguments)
     : CBaseDialog(IDD_TAVREL_DIALOG, nullptr, ToWide(paths.mainSkin), ToWide(FolderOf(paths.mainSkin))),
       state_(state),
       paths_(paths) {
@@ -50,11 +49,8 @@ void CTavrelDlg::ApplyCommandLine(const std::vector<std::wstring>& arguments) {
           ExitProcess(0);
         }
         break;
-      case startup::Switch::Start:
-        state_.startHidden = true;
-        break;
-      case startup::Switch::Other:
-        break;
+      case startup::Switch::Start: state_.startHidden = true; break;
+      case startup::Switch::Other: break;
     }
   }
   if (instance_objects_.OpenExistingMutex()) {
@@ -89,8 +85,12 @@ void CTavrelDlg::BindDevice() {
   store_ = std::make_unique<ProfileStore>(state_, link_->Commands(), texts_, *this, LocalAppDataFolder());
   jobs_ = std::make_unique<WindowJobs>(
       m_hWnd, state_, link_->Commands(), texts_, *this, LocalAppDataFolder(),
-      [this](bool busy) { if (commands_) commands_->ApplyCommand().ShowBusy(busy); },
-      [this](const ApplyOutcome& outcome) { if (commands_) commands_->ApplyCommand().Applied(outcome); });
+      [this](bool busy) {
+        if (commands_) commands_->ApplyCommand().ShowBusy(busy);
+      },
+      [this](const ApplyOutcome& outcome) {
+        if (commands_) commands_->ApplyCommand().Applied(outcome);
+      });
   // Uploads read back what they wrote unless the settings key's "VerifyUploads" is 0.
   state_.verifyUploads = ReadSettingsDword(L"VerifyUploads", 1) != 0;
   link_->Start();
@@ -309,9 +309,7 @@ void CTavrelDlg::ShowGKeyBank() {
 void CTavrelDlg::Tell(device::LinkNotice notice) {
   const char* key = nullptr;
   switch (notice) {
-    case device::LinkNotice::kDefaultKeyMapUnread:
-      key = "MAIN_DEFAULT_MATRIX_PROMPT";
-      break;
+    case device::LinkNotice::kDefaultKeyMapUnread: key = "MAIN_DEFAULT_MATRIX_PROMPT"; break;
   }
   if (!key) return;
   const int arrival = state_.mirror.presenceEvents.load();
@@ -389,17 +387,14 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       break;
-    case WM_QUERYDRAGICON:
-      result = reinterpret_cast<LRESULT>(appIcon_);
-      return true;
+    case WM_QUERYDRAGICON: result = reinterpret_cast<LRESULT>(appIcon_); return true;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == IDM_ABOUTBOX && commands_) {
         commands_->ShowAbout();
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return CBaseDialog::OnMessage(message, wParam, lParam, result);
 }
@@ -434,17 +429,12 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kMsgCloseChildren:
       if (built) OnKeyboardRemoved();
       return true;
-    case kMsgTrayCallback:
-      tray_.OnNotification(lParam);
-      return true;
+    case kMsgTrayCallback: tray_.OnNotification(lParam); return true;
     case kMsgLightingSlider:
       if (built) jobs_->WhenIdle([this, wParam, lParam] { lighting_->OnSliderMoved(wParam, lParam); });
       return true;
-    case kMsgWindowTask:
-      RunWindowTask(message, wParam, lParam);
-      return true;
-    default:
-      return false;
+    case kMsgWindowTask: RunWindowTask(message, wParam, lParam); return true;
+    default: return false;
   }
 }
 
@@ -492,9 +482,7 @@ bool CTavrelDlg::OnCommand(WORD id, WORD notifyCode, HWND control) {
   return CBaseDialog::OnCommand(id, notifyCode, control);
 }
 
-bool CTavrelDlg::PreTranslateMessage(MSG& message) {
-  return commands_ && commands_->PreTranslateMessage(message);
-}
+bool CTavrelDlg::PreTranslateMessage(MSG& message) { return commands_ && commands_->PreTranslateMessage(message); }
 
 void CTavrelDlg::OnOK() {
   if (commands_) commands_->OnOK();

@@ -38,18 +38,14 @@ void CSkinLabel::Paint() {
 
 LRESULT CSkinLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PAINT:
-      Paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: Paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_SETTEXT: {
       const LRESULT result = Default(message, wParam, lParam);
       Invalidate();
       return result;
     }
-    default:
-      return CControl::WindowProc(message, wParam, lParam);
+    default: return CControl::WindowProc(message, wParam, lParam);
   }
 }
 

@@ -15,8 +15,7 @@ void SkinnedButtons::Create(CBaseDialog& window, const MainWindowPictures& pictu
     entry->controlId = skin.controlId;
     window.Bind(skin.controlId, entry->button);
     if (skin.skinKey) {
-      PlaceSkinnedButton(entry->button, pictures.Spelled(skin.states), window.SkinFile(), "BUTTONINFO",
-                         skin.skinKey);
+      PlaceSkinnedButton(entry->button, pictures.Spelled(skin.states), window.SkinFile(), "BUTTONINFO", skin.skinKey);
     }
     entries_.push_back(std::move(entry));
   }

@@ -69,9 +69,8 @@ class WindowJobs::CarriedStoreUi final : public StoreUi {
   const std::function<void(const ApplyOutcome&)> applied_;
 };
 
-WindowJobs::WindowJobs(HWND window, ProgramState& state, device::KeyboardCommands& commands,
-                       const TextSource& texts, StoreUi& windowUi, const std::string& baseFolder,
-                       std::function<void(bool busy)> busyChanged,
+WindowJobs::WindowJobs(HWND window, ProgramState& state, device::KeyboardCommands& commands, const TextSource& texts,
+                       StoreUi& windowUi, const std::string& baseFolder, std::function<void(bool busy)> busyChanged,
                        std::function<void(const ApplyOutcome&)> applied)
     : window_(window),
       state_(state),

@@ -88,8 +88,8 @@ void CTavrel_DlgProfile::PlaceControls() {
   }
   PlaceSkinnedControl(GetDlgItem(IDC_PROFILE_LIST), SkinFile(), "BUTTONINFO", "PROGRAM_LIST");
 
-  const StatePictures background{&pictures_[kNormal], &pictures_[kNormal], &pictures_[kNormal],
-                                 &pictures_[kNormal], &pictures_[kNormal]};
+  const StatePictures background{&pictures_[kNormal], &pictures_[kNormal], &pictures_[kNormal], &pictures_[kNormal],
+                                 &pictures_[kNormal]};
   Bind(IDC_PROFILE_TITLE, title_);
   PlaceSkinnedButton(title_, background, SkinFile(), "BUTTONINFO", "PROFILE_TITLE");
   title_.SetTextStyle(true, 12, L"Arial Unicode MS", kTitleColours, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -243,20 +243,11 @@ void CTavrel_DlgProfile::Help() {
 bool CTavrel_DlgProfile::OnCommand(WORD id, WORD notifyCode, HWND control) {
   if (notifyCode != BN_CLICKED && control) return false;
   switch (id) {
-    case IDC_PROFILE_ADD:
-      AddNew();
-      return true;
-    case IDC_PROFILE_LOAD:
-      AddExisting();
-      return true;
-    case IDC_PROFILE_DELETE:
-      RemoveSelected();
-      return true;
-    case IDC_PROFILE_APPLY:
-      Apply(false);
-      return true;
-    default:
-      return CBaseDialog::OnCommand(id, notifyCode, control);
+    case IDC_PROFILE_ADD: AddNew(); return true;
+    case IDC_PROFILE_LOAD: AddExisting(); return true;
+    case IDC_PROFILE_DELETE: RemoveSelected(); return true;
+    case IDC_PROFILE_APPLY: Apply(false); return true;
+    default: return CBaseDialog::OnCommand(id, notifyCode, control);
   }
 }
 
@@ -278,8 +269,7 @@ bool CTavrel_DlgProfile::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, L
       Help();
       result = TRUE;
       return true;
-    default:
-      return CBaseDialog::OnMessage(message, wParam, lParam, result);
+    default: return CBaseDialog::OnMessage(message, wParam, lParam, result);
   }
 }
 

@@ -51,13 +51,11 @@ std::wstring CApplication::ProfileKeyPath(const wchar_t* section) {
   return L"Software\\" + registryKey_ + L"\\" + Title() + L"\\" + section;
 }
 
-std::wstring CApplication::GetProfileString(const wchar_t* section, const wchar_t* entry,
-                                            const wchar_t* defaultValue) {
+std::wstring CApplication::GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue) {
   const std::wstring fallback = defaultValue ? defaultValue : L"";
   if (registryKey_.empty()) return fallback;
   RegistryKey key;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, KEY_READ, key.Receive()) !=
-      ERROR_SUCCESS) {
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
     return fallback;
   }
   DWORD type = 0;
@@ -66,20 +64,19 @@ std::wstring CApplication::GetProfileString(const wchar_t* section, const wchar_
   if (RegQueryValueExW(key.Get(), entry, nullptr, &type, nullptr, &bytes) == ERROR_SUCCESS &&
       (type == REG_SZ || type == REG_EXPAND_SZ)) {
     std::vector<wchar_t> buffer(bytes / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()),
-                         &bytes) == ERROR_SUCCESS) {
+    if (RegQueryValueExW(key.Get(), entry, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &bytes) ==
+        ERROR_SUCCESS) {
       value = buffer.data();
     }
   }
   return value;
 }
 
-bool CApplication::WriteProfileString(const wchar_t* section, const wchar_t* entry,
-                                      const wchar_t* value) {
+bool CApplication::WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value) {
   if (registryKey_.empty()) return false;
   RegistryKey key;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, nullptr, 0,
-                      KEY_READ | KEY_WRITE, nullptr, key.Receive(), nullptr) != ERROR_SUCCESS) {
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, ProfileKeyPath(section).c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                      key.Receive(), nullptr) != ERROR_SUCCESS) {
     return false;
   }
   LONG result;

@@ -34,8 +34,7 @@ class CApplication {
 
   // Per-application profile strings live under HKCU\Software\<name>\<title>.
   void SetRegistryKey(const std::wstring& name) { registryKey_ = name; }
-  std::wstring GetProfileString(const wchar_t* section, const wchar_t* entry,
-                                const wchar_t* defaultValue);
+  std::wstring GetProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* defaultValue);
   bool WriteProfileString(const wchar_t* section, const wchar_t* entry, const wchar_t* value);
 
  private:

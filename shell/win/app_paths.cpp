@@ -17,8 +17,6 @@ const ProgramPaths& GetProgramPaths() {
   return paths;
 }
 
-void CreateProfileFolder() {
-  CreateDirectoryW(ToWide(GetProgramPaths().profileFolder).c_str(), nullptr);
-}
+void CreateProfileFolder() { CreateDirectoryW(ToWide(GetProgramPaths().profileFolder).c_str(), nullptr); }
 
 }  // namespace tavrel

@@ -15,8 +15,7 @@ std::wstring ReadIniString(const std::wstring& path, const wchar_t* section, con
   return std::wstring(buffer.data(), read);
 }
 
-bool WriteIniString(const std::wstring& path, const wchar_t* section, const wchar_t* key,
-                    const wchar_t* value) {
+bool WriteIniString(const std::wstring& path, const wchar_t* section, const wchar_t* key, const wchar_t* value) {
   return WritePrivateProfileStringW(section, key, value, path.c_str()) != FALSE;
 }
 

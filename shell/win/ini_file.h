@@ -16,8 +16,7 @@ namespace tavrel {
 // defaultValue when the key or the file is missing.
 std::wstring ReadIniString(const std::wstring& path, const wchar_t* section, const wchar_t* key,
                            const wchar_t* defaultValue, std::size_t capacity);
-bool WriteIniString(const std::wstring& path, const wchar_t* section, const wchar_t* key,
-                    const wchar_t* value);
+bool WriteIniString(const std::wstring& path, const wchar_t* section, const wchar_t* key, const wchar_t* value);
 
 // One section of an ini file, read with one call and looked up as
 // ReadIniString finds a key (case-insensitive, the first of equal keys, blanks
@@ -45,8 +44,7 @@ class CIniFile {
   const std::wstring& Path() const { return path_; }
 
   // The value (up to 2,047 characters), or an empty pointer when it is empty.
-  std::unique_ptr<std::wstring> Read(const wchar_t* section, const wchar_t* key,
-                                     const wchar_t* defaultValue) const;
+  std::unique_ptr<std::wstring> Read(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) const;
   bool Write(const wchar_t* section, const wchar_t* key, const wchar_t* value) const;
 
  private:

@@ -37,8 +37,8 @@ int GetLanguageIndex() {
 
 void ReloadLanguage() { g_languageIndex.store(LanguageIndexOf(GetLanguageId())); }
 
-std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section,
-                               std::string_view key, int languageIndex) {
+std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section, std::string_view key,
+                               int languageIndex) {
   const std::wstring path = folder + ToWide(LanguageFileName(LanguageIdOfIndex(languageIndex)));
   return ReadIniString(path, section, WidenAscii(key).c_str(), reinterpret_cast<const wchar_t*>(kMissingText),
                        kMaxLanguageText + 1);
@@ -70,9 +70,7 @@ void RetitleMenuItemAt(HMENU menu, UINT position, std::string_view textKey) {
   SetMenuItemInfoW(menu, position, TRUE, &item);
 }
 
-void SendLanguage(HWND window) {
-  SendMessageW(window, kMsgLanguage, kTagLang, LangMessageIndex(GetLanguageIndex()));
-}
+void SendLanguage(HWND window) { SendMessageW(window, kMsgLanguage, kTagLang, LangMessageIndex(GetLanguageIndex())); }
 
 std::u16string LanguageTextSource::Text(std::string_view key) const { return ToU16(LoadText(key)); }
 

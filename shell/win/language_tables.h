@@ -29,8 +29,8 @@ std::wstring LoadLightText(std::string_view key, int languageIndex = GetLanguage
 std::wstring LoadModeText(int mode, int languageIndex = GetLanguageIndex());
 
 // The lookup itself, with the folder holding the language files.
-std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section,
-                               std::string_view key, int languageIndex);
+std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section, std::string_view key,
+                               int languageIndex);
 
 // Gives a menu item the language text of textKey.
 void RetitleMenuItem(HMENU menu, UINT command, std::string_view textKey);

@@ -37,8 +37,8 @@ bool OpenSettingsKey(const wchar_t* subKey) {
   CloseSettingsKey();
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey, 0, kSettingsAccess, &key) != ERROR_SUCCESS &&
-      RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, kSettingsAccess, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
+      RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, kSettingsAccess, nullptr, &key, nullptr) !=
+          ERROR_SUCCESS) {
     return false;
   }
   g_settingsKey = key;
@@ -54,8 +54,7 @@ DWORD ReadSettingsDword(const wchar_t* name, DWORD defaultValue) {
   DWORD type = 0;
   DWORD value = 0;
   DWORD size = sizeof value;
-  if (key && RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-                 ERROR_SUCCESS &&
+  if (key && RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
       type == REG_DWORD && size == sizeof value) {
     return value;
   }
@@ -71,15 +70,11 @@ void WriteSettingsDword(const wchar_t* name, DWORD value) {
 
 int ReadFlip() { return _wtoi(ReadProfilesEntry(L"Flip", L"0").c_str()); }
 
-void WriteFlip(int flip) {
-  WriteProfilesEntry(L"Flip", std::to_wstring(flip > 1 ? 0 : flip));
-}
+void WriteFlip(int flip) { WriteProfilesEntry(L"Flip", std::to_wstring(flip > 1 ? 0 : flip)); }
 
 int ReadRecordDelayOption() { return _wtoi(ReadProfilesEntry(RecordDelayEntry(), L"0").c_str()); }
 
-void WriteRecordDelayOption(int recordDelays) {
-  WriteProfilesEntry(RecordDelayEntry(), std::to_wstring(recordDelays));
-}
+void WriteRecordDelayOption(int recordDelays) { WriteProfilesEntry(RecordDelayEntry(), std::to_wstring(recordDelays)); }
 
 std::wstring ReadBackupFolder() { return ReadProfilesEntry(L"BackupFolder", L""); }
 
@@ -101,8 +96,7 @@ void ApplicationProfileWriter::WriteString(std::string_view section, const std::
   }
 }
 
-std::wstring ReadSettingsFileString(const wchar_t* section, const wchar_t* key,
-                                    const wchar_t* defaultValue) {
+std::wstring ReadSettingsFileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue) {
   return ReadIniString(ToWide(GetProgramPaths().settingsFile), section, key, defaultValue, 260);
 }
 
@@ -110,12 +104,8 @@ void WriteSettingsFileString(const wchar_t* section, const wchar_t* key, const w
   WriteIniString(ToWide(GetProgramPaths().settingsFile), section, key, value);
 }
 
-bool ReadLightingPanelShown() {
-  return _wtoi(ReadSettingsFileString(L"KEYCOLOR", L"DengCheck", L"0").c_str()) != 0;
-}
+bool ReadLightingPanelShown() { return _wtoi(ReadSettingsFileString(L"KEYCOLOR", L"DengCheck", L"0").c_str()) != 0; }
 
-void WriteLightingPanelShown(bool shown) {
-  WriteSettingsFileString(L"KEYCOLOR", L"DengCheck", shown ? L"1" : L"0");
-}
+void WriteLightingPanelShown(bool shown) { WriteSettingsFileString(L"KEYCOLOR", L"DengCheck", shown ? L"1" : L"0"); }
 
 }  // namespace tavrel

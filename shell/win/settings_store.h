@@ -48,8 +48,7 @@ std::wstring ReadAppRulesText();
 void WriteAppRulesText(const std::wstring& text);
 
 // Settings file (path from GetProgramPaths); values up to 259 characters.
-std::wstring ReadSettingsFileString(const wchar_t* section, const wchar_t* key,
-                                    const wchar_t* defaultValue);
+std::wstring ReadSettingsFileString(const wchar_t* section, const wchar_t* key, const wchar_t* defaultValue);
 void WriteSettingsFileString(const wchar_t* section, const wchar_t* key, const wchar_t* value);
 // "KEYCOLOR"/"DengCheck": whether the lighting panel is shown.
 bool ReadLightingPanelShown();

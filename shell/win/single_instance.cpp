@@ -70,9 +70,7 @@ bool InstanceObjects::OpenExistingMutex() {
   return static_cast<bool>(mutex_);
 }
 
-void InstanceObjects::CreateOwnedMutex() {
-  mutex_.Reset(CreateMutexW(nullptr, TRUE, Wide(kInstanceMutexName)));
-}
+void InstanceObjects::CreateOwnedMutex() { mutex_.Reset(CreateMutexW(nullptr, TRUE, Wide(kInstanceMutexName))); }
 
 void InstanceObjects::CreateNamedEvents() {
   for (int n = 1; n <= kNamedEventCount; ++n) {

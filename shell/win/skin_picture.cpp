@@ -112,8 +112,8 @@ void PictureSurface::Decode(const std::wstring& path) const {
   Gdiplus::GpGraphics* graphics = nullptr;
   if (gp::GdipCreateFromHDC(dc_.Get(), &graphics) == Gdiplus::Ok) {
     // Drawn with the pixel size: the plain draw call would scale by the file's DPI.
-    hasPicture_ = gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
-                                         static_cast<INT>(height)) == Gdiplus::Ok;
+    hasPicture_ =
+        gp::GdipDrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width), static_cast<INT>(height)) == Gdiplus::Ok;
     gp::GdipDeleteGraphics(graphics);
   }
   gp::GdipDisposeImage(image);

@@ -75,9 +75,7 @@ void CControl::Enable(bool enable) const {
   if (m_hWnd) EnableWindow(m_hWnd, enable);
 }
 
-LRESULT CControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  return Default(message, wParam, lParam);
-}
+LRESULT CControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return Default(message, wParam, lParam); }
 
 LRESULT CControl::Default(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcW(original_, m_hWnd, message, wParam, lParam);

@@ -26,10 +26,8 @@ bool ReturnsResultDirectly(UINT message) {
     case WM_COMPAREITEM:
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-      return true;
-    default:
-      return false;
+    case WM_QUERYDRAGICON: return true;
+    default: return false;
   }
 }
 
@@ -213,23 +211,18 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPA
 
 INT_PTR CDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_INITDIALOG:
-      return OnInitDialog();
-    case WM_COMMAND:
-      return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE
-                                                                                        : FALSE;
+    case WM_INITDIALOG: return OnInitDialog();
+    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)) ? TRUE : FALSE;
     case WM_DRAWITEM: {
       // Owner-drawn controls draw themselves (see CControl).
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item && item->CtlType != ODT_MENU &&
-          SendMessageW(item->hwndItem, kReflectedDrawItem, wParam, lParam)) {
+      if (item && item->CtlType != ODT_MENU && SendMessageW(item->hwndItem, kReflectedDrawItem, wParam, lParam)) {
         SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, TRUE);
         return TRUE;
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
   LRESULT result = 0;
   if (!OnMessage(message, wParam, lParam, result)) return FALSE;

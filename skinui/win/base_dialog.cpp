@@ -14,8 +14,8 @@ namespace {
 // The whole file in a movable memory block, as a stream over memory wants it;
 // empty when the file cannot be read whole.
 GlobalMemory ReadIntoMemory(const std::wstring& path, DWORD& size) {
-  const FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FileHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return {};
   size = GetFileSize(file.Get(), nullptr);
   if (!size || size == INVALID_FILE_SIZE) return {};
@@ -39,16 +39,15 @@ GdiObject<HBITMAP> LoadDialogPicture(const std::wstring& path) {
   block.Release();  // the stream frees it
   IPicture* picture = nullptr;
   GdiObject<HBITMAP> bitmap;
-  if (SUCCEEDED(OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                               reinterpret_cast<void**>(&picture))) &&
+  if (SUCCEEDED(
+          OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture, reinterpret_cast<void**>(&picture))) &&
       picture) {
     OLE_HANDLE handle = 0;
     SHORT type = PICTYPE_UNINITIALIZED;
-    if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP &&
-        SUCCEEDED(picture->get_Handle(&handle))) {
+    if (SUCCEEDED(picture->get_Type(&type)) && type == PICTYPE_BITMAP && SUCCEEDED(picture->get_Handle(&handle))) {
       // The picture object owns its bitmap; keep a copy of our own.
       bitmap.Reset(static_cast<HBITMAP>(CopyImage(reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle)),
-                                                   IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+                                                  IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     }
     picture->Release();
   }
@@ -74,28 +73,26 @@ GdiObject<HRGN> RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF 
 
   GdiObject<HRGN> result(CreateRectRgn(0, 0, 0, 0));
   std::vector<std::uint8_t> data;
-  CollectOpaqueRuns(
-      pixels.data(), width, height, width * 4, keyColour, tolerance, kRegionBatch,
-      [&](const std::vector<RunRect>& runs, const RunRect& bounds) {
-        data.assign(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT), 0);
-        auto* region = reinterpret_cast<RGNDATA*>(data.data());
-        region->rdh.dwSize = sizeof(RGNDATAHEADER);
-        region->rdh.iType = RDH_RECTANGLES;
-        region->rdh.nCount = static_cast<DWORD>(runs.size());
-        region->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
-        region->rdh.rcBound = RECT{bounds.left, bounds.top, bounds.right, bounds.bottom};
-        auto* rects = reinterpret_cast<RECT*>(region->Buffer);
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-          rects[i] = RECT{runs[i].left, runs[i].top, runs[i].right, runs[i].bottom};
-        }
-        const GdiObject<HRGN> part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region));
-        if (part) CombineRgn(result.Get(), result.Get(), part.Get(), RGN_OR);
-      });
+  CollectOpaqueRuns(pixels.data(), width, height, width * 4, keyColour, tolerance, kRegionBatch,
+                    [&](const std::vector<RunRect>& runs, const RunRect& bounds) {
+                      data.assign(sizeof(RGNDATAHEADER) + runs.size() * sizeof(RECT), 0);
+                      auto* region = reinterpret_cast<RGNDATA*>(data.data());
+                      region->rdh.dwSize = sizeof(RGNDATAHEADER);
+                      region->rdh.iType = RDH_RECTANGLES;
+                      region->rdh.nCount = static_cast<DWORD>(runs.size());
+                      region->rdh.nRgnSize = static_cast<DWORD>(runs.size() * sizeof(RECT));
+                      region->rdh.rcBound = RECT{bounds.left, bounds.top, bounds.right, bounds.bottom};
+                      auto* rects = reinterpret_cast<RECT*>(region->Buffer);
+                      for (std::size_t i = 0; i < runs.size(); ++i) {
+                        rects[i] = RECT{runs[i].left, runs[i].top, runs[i].right, runs[i].bottom};
+                      }
+                      const GdiObject<HRGN> part(ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()), region));
+                      if (part) CombineRgn(result.Get(), result.Get(), part.Get(), RGN_OR);
+                    });
   return result;
 }
 
-CBaseDialog::CBaseDialog(UINT templateId, HWND parent, const std::wstring& skinFile,
-                         const std::wstring& skinFolder)
+CBaseDialog::CBaseDialog(UINT templateId, HWND parent, const std::wstring& skinFile, const std::wstring& skinFolder)
     : CDialog(templateId, parent), skinFile_(skinFile), skinFolder_(skinFolder) {}
 
 CBaseDialog::~CBaseDialog() = default;
@@ -105,8 +102,7 @@ void CBaseDialog::ReleasePictures() {
   mask_.Reset();
 }
 
-CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFile,
-                                                     const std::wstring& skinFolder) {
+CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFile, const std::wstring& skinFolder) {
   DialogPictures pictures;
   const CIniFile reader(skinFile);
   const auto main = reader.Read(L"SCREEN", L"Main", L"");
@@ -164,9 +160,7 @@ void CBaseDialog::OnCancel() {
 
 bool CBaseDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   switch (message) {
-    case WM_ERASEBKGND:
-      result = 1;
-      return true;
+    case WM_ERASEBKGND: result = 1; return true;
     case WM_PAINT: {
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(m_hWnd, &paint);
@@ -175,9 +169,7 @@ bool CBaseDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       result = 0;
       return true;
     }
-    case WM_NCPAINT:
-      result = 0;
-      return true;
+    case WM_NCPAINT: result = 0; return true;
     case WM_LBUTTONDOWN: {
       // Dragging anywhere moves the window, as if by a caption (whose
       // messages carry screen positions).
@@ -188,9 +180,7 @@ bool CBaseDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
       UpdateWindow(m_hWnd);
       return false;
     }
-    default:
-      (void)wParam;
-      return false;
+    default: (void)wParam; return false;
   }
 }
 

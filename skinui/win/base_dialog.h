@@ -18,8 +18,7 @@ class CBaseDialog : public CDialog {
  public:
   // skinFile: full path of the skin file; skinFolder: its drive and directory
   // (with trailing separator), against which picture names are resolved.
-  CBaseDialog(UINT templateId, HWND parent, const std::wstring& skinFile,
-              const std::wstring& skinFolder);
+  CBaseDialog(UINT templateId, HWND parent, const std::wstring& skinFile, const std::wstring& skinFolder);
   ~CBaseDialog() override;
 
   // Deletes the background and mask bitmaps; OK, Cancel and every override of

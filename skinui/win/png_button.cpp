@@ -59,12 +59,10 @@ void CPngButton::PreSubclassWindow() {
   const LONG_PTR style = GetWindowLongPtrW(m_hWnd, GWL_STYLE);
   if ((style & BS_TYPEMASK) == BS_OWNERDRAW) return;
   SetWindowLongPtrW(m_hWnd, GWL_STYLE, (style & ~static_cast<LONG_PTR>(BS_TYPEMASK)) | BS_OWNERDRAW);
-  SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void CPngButton::SetStatePictures(int originX, int originY, const StatePictures& pictures,
-                                  bool redraw) {
+void CPngButton::SetStatePictures(int originX, int originY, const StatePictures& pictures, bool redraw) {
   originX_ = originX;
   originY_ = originY;
   SetStatePicturesOnly(pictures, redraw);
@@ -76,8 +74,8 @@ void CPngButton::SetStatePicturesOnly(const StatePictures& pictures, bool redraw
   if (redraw) Redraw();
 }
 
-void CPngButton::SetAltPictures(const PictureSurface* alt1, const PictureSurface* alt2, bool altMode,
-                                int selector, bool redraw) {
+void CPngButton::SetAltPictures(const PictureSurface* alt1, const PictureSurface* alt2, bool altMode, int selector,
+                                bool redraw) {
   alt1_ = alt1;
   alt2_ = alt2;
   altMode_ = altMode;
@@ -98,8 +96,8 @@ void CPngButton::SetKeyFrame(COLORREF colour, bool on) {
   Redraw();
 }
 
-void CPngButton::SetTextStyle(bool drawText, int pointSize, const std::wstring& face,
-                              const COLORREF colours[5], UINT format) {
+void CPngButton::SetTextStyle(bool drawText, int pointSize, const std::wstring& face, const COLORREF colours[5],
+                              UINT format) {
   drawText_ = drawText;
   pointSize_ = pointSize;
   face_ = face;
@@ -171,12 +169,24 @@ void CPngButton::Paint(HDC dc, bool pressed) {
   const PictureSurface* picture = nullptr;
   COLORREF colour = colours_[0];
   switch (look) {
-    case ButtonLook::Disabled: picture = pictures_.disabled; colour = colours_[3]; break;
+    case ButtonLook::Disabled:
+      picture = pictures_.disabled;
+      colour = colours_[3];
+      break;
     case ButtonLook::Alternative1: picture = alt1_; break;
     case ButtonLook::Alternative2: picture = alt2_; break;
-    case ButtonLook::Pressed: picture = pictures_.pressed; colour = colours_[2]; break;
-    case ButtonLook::Hover: picture = pictures_.hover; colour = colours_[1]; break;
-    case ButtonLook::Selected: picture = pictures_.selected; colour = colours_[4]; break;
+    case ButtonLook::Pressed:
+      picture = pictures_.pressed;
+      colour = colours_[2];
+      break;
+    case ButtonLook::Hover:
+      picture = pictures_.hover;
+      colour = colours_[1];
+      break;
+    case ButtonLook::Selected:
+      picture = pictures_.selected;
+      colour = colours_[4];
+      break;
     case ButtonLook::Normal: picture = pictures_.normal; break;
   }
   RECT client;
@@ -198,17 +208,16 @@ void CPngButton::Paint(HDC dc, bool pressed) {
     GetWindowTextW(m_hWnd, text, 261);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour);
-    const GdiObject<HFONT> font(CreateFontW(-(pointSize_ * GetDeviceCaps(dc, LOGPIXELSY) / 72), 0, rotation_, 0,
-                                            rotated_ ? 956 : FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                                            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS,
-                                            face_.c_str()));
+    const GdiObject<HFONT> font(CreateFontW(
+        -(pointSize_ * GetDeviceCaps(dc, LOGPIXELSY) / 72), 0, rotation_, 0, rotated_ ? 956 : FW_NORMAL, FALSE, FALSE,
+        FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, face_.c_str()));
     const Selection fontSelected(dc, font.Get());
     RECT box = client;
     if (rotated_) {
       SIZE extent{0, 0};
       GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
-      const TextBox moved = AdjustRotatedTextBox({box.left, box.top, box.right, box.bottom},
-                                                 rotation_, extent.cx, extent.cy);
+      const TextBox moved =
+          AdjustRotatedTextBox({box.left, box.top, box.right, box.bottom}, rotation_, extent.cx, extent.cy);
       box = RECT{moved.left, moved.top, moved.right, moved.bottom};
     }
     DrawTextW(dc, text, -1, &box, format_);
@@ -240,8 +249,7 @@ LRESULT CPngButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDBLCLK:
       // Fast clicks count as separate clicks.
       return Default(WM_LBUTTONDOWN, wParam, lParam);
@@ -272,8 +280,7 @@ LRESULT CPngButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // The window's tooltip stays for the other buttons; this one's tool goes.
       RemoveTool();
       break;
-    default:
-      break;
+    default: break;
   }
   return Default(message, wParam, lParam);
 }

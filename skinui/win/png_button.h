@@ -35,12 +35,10 @@ class CPngButton : public CControl {
 
   void SetStatePictures(int originX, int originY, const StatePictures& pictures, bool redraw);
   void SetStatePicturesOnly(const StatePictures& pictures, bool redraw);
-  void SetAltPictures(const PictureSurface* alt1, const PictureSurface* alt2, bool altMode,
-                      int selector, bool redraw);
+  void SetAltPictures(const PictureSurface* alt1, const PictureSurface* alt2, bool altMode, int selector, bool redraw);
   void SetSelected(bool selected, bool redraw);
   void SetKeyFrame(COLORREF colour, bool on);
-  void SetTextStyle(bool drawText, int pointSize, const std::wstring& face,
-                    const COLORREF colours[5], UINT format);
+  void SetTextStyle(bool drawText, int pointSize, const std::wstring& face, const COLORREF colours[5], UINT format);
   void SetTextRotation(int rotation, bool rotated);
   // An empty text changes nothing. The tip is a tool of the one tooltip
   // control of the button's top-level window, which `activate` switches on

@@ -41,36 +41,33 @@ SkinRect ReadSkinRect(const std::wstring& skinFile, std::string_view section, st
   const auto* fallback = reinterpret_cast<const wchar_t*>(kDefaultSkinRectText);
   const std::wstring wideSection = WidenAscii(section);
   const std::wstring wideKey = WidenAscii(key);
-  const std::wstring value =
-      t_passSections ? t_passSections->Of(skinFile, wideSection).Read(wideKey.c_str(), fallback, 260)
-                     : ReadIniString(skinFile, wideSection.c_str(), wideKey.c_str(), fallback, 260);
+  const std::wstring value = t_passSections
+                                 ? t_passSections->Of(skinFile, wideSection).Read(wideKey.c_str(), fallback, 260)
+                                 : ReadIniString(skinFile, wideSection.c_str(), wideKey.c_str(), fallback, 260);
   return ParseSkinRect(ToU16(value));
 }
 
-void PlaceSkinnedButton(CPngButton& button, const StatePictures& pictures,
-                        const std::wstring& skinFile, std::string_view section, std::string_view key) {
+void PlaceSkinnedButton(CPngButton& button, const StatePictures& pictures, const std::wstring& skinFile,
+                        std::string_view section, std::string_view key) {
   const SkinRect r = ReadSkinRect(skinFile, section, key);
   SetWindowPos(button, nullptr, r.x, r.y, r.w, r.h, kPlaceFlags | SWP_NOREDRAW);
   button.SetStatePictures(r.x, r.y, pictures, true);
   if (IsUnplacedPosition(r)) EnableWindow(button, FALSE);
 }
 
-void PlaceSkinnedControl(HWND control, const std::wstring& skinFile, std::string_view section,
-                         std::string_view key) {
+void PlaceSkinnedControl(HWND control, const std::wstring& skinFile, std::string_view section, std::string_view key) {
   const SkinRect r = ReadSkinRect(skinFile, section, key);
   SetWindowPos(control, nullptr, r.x, r.y, r.w, r.h, kPlaceFlags | SWP_NOREDRAW);
 }
 
-void MoveSkinnedControl(HWND control, const std::wstring& skinFile, std::string_view section,
-                        std::string_view key) {
+void MoveSkinnedControl(HWND control, const std::wstring& skinFile, std::string_view section, std::string_view key) {
   const SkinRect r = ReadSkinRect(skinFile, section, key);
   SetWindowPos(control, nullptr, r.x, r.y, 0, 0, kPlaceFlags | SWP_NOSIZE);
   InvalidateRect(control, nullptr, TRUE);
 }
 
-void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture,
-                         const std::wstring& skinFile, std::string_view section,
-                         std::string_view originSection, std::string_view originKey,
+void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, const std::wstring& skinFile,
+                         std::string_view section, std::string_view originSection, std::string_view originKey,
                          std::string_view key) {
   const SkinRect r = ReadSkinRect(skinFile, section, key);
   SetWindowPos(indicator, nullptr, r.x, r.y, r.w, r.h, kPlaceFlags | SWP_NOREDRAW);

@@ -19,8 +19,7 @@ CTrayIcon::~CTrayIcon() {
   if (listener_) DestroyWindow(listener_);
 }
 
-bool CTrayIcon::Create(HWND owner, UINT callbackMessage, const std::wstring& tooltip, HICON icon,
-                       UINT id) {
+bool CTrayIcon::Create(HWND owner, UINT callbackMessage, const std::wstring& tooltip, HICON icon, UINT id) {
   owner_ = owner;
   callbackMessage_ = callbackMessage;
   tooltip_ = tooltip;
@@ -58,8 +57,8 @@ HWND CTrayIcon::Window() {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = kListenerClass;
     RegisterClassW(&wc);
-    listener_ = CreateWindowExW(WS_EX_TOOLWINDOW, kListenerClass, L"", WS_POPUP, 0, 0, 0, 0,
-                                nullptr, nullptr, wc.hInstance, nullptr);
+    listener_ = CreateWindowExW(WS_EX_TOOLWINDOW, kListenerClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                wc.hInstance, nullptr);
     if (listener_) SetWindowLongPtrW(listener_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
   return listener_;

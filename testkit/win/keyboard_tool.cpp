@@ -25,10 +25,10 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
   startup.hStdError = writeEnd.Get();
   PROCESS_INFORMATION process{};
   // The tool's arguments are plain ASCII.
-  std::wstring command = L"\"" + ModuleFolder() + L"tavrel-keyboard.exe\" " +
-                         std::wstring(arguments.begin(), arguments.end());
-  const bool started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &process);
+  std::wstring command =
+      L"\"" + ModuleFolder() + L"tavrel-keyboard.exe\" " + std::wstring(arguments.begin(), arguments.end());
+  const bool started =
+      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   writeEnd.Reset();  // the tool holds its own copy; reading ends when it exits
   if (!started) return {~0ul, "could not start the tool"};
   const KernelHandle toolProcess(process.hProcess), toolThread(process.hThread);
@@ -52,8 +52,8 @@ ToolRun AskKeyboard(const std::string& command) {
   // started tool inherits the block, so take it from there the same way.
   char keyboard[256] = "";
   const DWORD length = GetEnvironmentVariableA("TAVREL_KEYBOARD_NAME", keyboard, sizeof keyboard);
-  const std::string name = std::string("\\\\.\\pipe\\tavrel-keyboard-") +
-                           (length > 0 && length < sizeof keyboard ? keyboard : "default");
+  const std::string name =
+      std::string("\\\\.\\pipe\\tavrel-keyboard-") + (length > 0 && length < sizeof keyboard ? keyboard : "default");
   std::string reply;
   if (!sim::AskKeyboard(name, command, &reply)) return {2, "no simulated keyboard answers on " + name + "\n"};
   const size_t firstEnd = reply.find('\n');

@@ -71,8 +71,7 @@ std::vector<uint32_t> Paint(int width, int height, const std::function<void(HDC)
 }
 
 // Whether `part` (side x side) appears anywhere in `whole` (width x height).
-bool Contains(const std::vector<uint32_t>& whole, int width, int height, const std::vector<uint32_t>& part,
-              int side) {
+bool Contains(const std::vector<uint32_t>& whole, int width, int height, const std::vector<uint32_t>& part, int side) {
   for (int top = 0; top + side <= height; ++top) {
     for (int left = 0; left + side <= width; ++left) {
       bool same = true;
@@ -119,7 +118,8 @@ ProgramDriver::ProgramDriver(bool keyboardPresent) {
 ProgramDriver::~ProgramDriver() {
   for (Copy* copy : copies_) {
     if (copy->Running()) {
-      if (HWND window = MainWindow(*copy, 0)) SendMessageTimeoutW(window, kMsgKill, kTagKill, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
+      if (HWND window = MainWindow(*copy, 0))
+        SendMessageTimeoutW(window, kMsgKill, kTagKill, 0, SMTO_ABORTIFHUNG, 3000, nullptr);
       if (copy->Wait(5000) < 0) TerminateProcess(copy->process.hProcess, 99);
     }
     delete copy;
@@ -191,7 +191,8 @@ std::vector<std::wstring> ProgramDriver::DismissMessages(const Copy& copy, const
 }
 
 HWND ProgramDriver::ClickForDialog(const Copy& copy, HWND window, int button, int markerId) const {
-  PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
+  PostMessageW(window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(window, button)));
   HWND dialog = nullptr;
   Poll([&] {
     dialog = MessageBoxOf(copy, 0);
@@ -361,9 +362,8 @@ std::vector<uint32_t> ProgramDriver::ScreenPixels(const RECT& area) {
   const int width = area.right - area.left, height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return {};
   const WindowDc screen(nullptr);
-  return Paint(width, height, [&](HDC memory) {
-    BitBlt(memory, 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY);
-  });
+  return Paint(width, height,
+               [&](HDC memory) { BitBlt(memory, 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY); });
 }
 
 bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {

@@ -181,10 +181,11 @@ std::wstring WriteChangedProfile(const std::wstring& folder, const wchar_t* name
 }
 
 StoredLanguageChoice::StoredLanguageChoice() {
-  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.Receive(), nullptr);
+  RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.Receive(),
+                  nullptr);
   DWORD size = sizeof stored_;
-  hadStored_ = RegQueryValueExW(key_.Get(), L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored_), &size) ==
-               ERROR_SUCCESS;
+  hadStored_ = RegQueryValueExW(key_.Get(), L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored_),
+                                &size) == ERROR_SUCCESS;
 }
 
 StoredLanguageChoice::~StoredLanguageChoice() {

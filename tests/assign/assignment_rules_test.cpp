@@ -12,12 +12,12 @@ TEST(Placement, FirstPositionThatFitsBesideTheKey) {
     bool macroEdit;
     Point expected;
   } cases[] = {
-      {{100, 100, 140, 130}, false, {140, 130}},    // right, below
-      {{100, 900, 140, 930}, false, {140, 640}},    // right, above
-      {{1000, 100, 1040, 130}, false, {620, 130}},  // left, below
-      {{1000, 900, 1040, 930}, false, {620, 640}},  // left, above
+      {{100, 100, 140, 130}, false, {140, 130}},      // right, below
+      {{100, 900, 140, 930}, false, {140, 640}},      // right, above
+      {{1000, 100, 1040, 130}, false, {620, 130}},    // left, below
+      {{1000, 900, 1040, 930}, false, {620, 640}},    // left, above
       {{300, 100, 1100, 1000}, false, {1100, 1000}},  // nothing fits: right, below
-      {{100, 100, 140, 130}, true, {450, 382}},     // macro edit: centred
+      {{100, 100, 140, 130}, true, {450, 382}},       // macro edit: centred
   };
   for (const Case& c : cases) {
     const Point p = PlaceBesideKey(c.key, kW, kH, kSW, kSH, c.macroEdit);
@@ -28,12 +28,15 @@ TEST(Placement, FirstPositionThatFitsBesideTheKey) {
 
 TEST(Placement, TheWholeDialogStaysInsideTheWorkArea) {
   const Rect area{0, 0, 1280, 994};  // a 1280 x 1024 screen above a 30-pixel taskbar
-  struct Case { Point at; int width, height; Point expected; } cases[] = {
-      {{100, 100}, 760, 500, {100, 100}},    // inside: unchanged
-      {{694, 120}, 760, 500, {520, 120}},    // F12: pulled left
-      {{300, 700}, 760, 500, {300, 494}},    // pulled up above the taskbar
-      {{-40, -10}, 760, 500, {0, 0}},
-      {{50, 50}, 1400, 1100, {0, 0}},        // larger than the area: its corner shows
+  struct Case {
+    Point at;
+    int width, height;
+    Point expected;
+  } cases[] = {
+      {{100, 100}, 760, 500, {100, 100}},                                  // inside: unchanged
+      {{694, 120}, 760, 500, {520, 120}},                                  // F12: pulled left
+      {{300, 700}, 760, 500, {300, 494}},                                  // pulled up above the taskbar
+      {{-40, -10}, 760, 500, {0, 0}},     {{50, 50}, 1400, 1100, {0, 0}},  // larger than the area: its corner shows
   };
   for (const Case& c : cases) {
     const Point p = KeepInside(c.at, c.width, c.height, area);

@@ -91,19 +91,19 @@ TEST(AppRules, DamagedStoredFormIsRefusedWhole) {
   for (std::size_t i = 0; i <= kMaxRules; ++i) tooMany += u"rule=1|a.exe|\n";
   const std::u16string damaged[] = {
       u"TavrelAppRules 2\nenabled=1\nfallback=-1\n",  // another format
-      u"enabled=1\nfallback=-1\n",                      // no format line
-      u"TavrelAppRules 1\nenabled=1\n",                 // fallback missing
-      u"TavrelAppRules 1\nfallback=0\n",                // switch missing
-      head + u"enabled=0\n",                            // a setting twice
+      u"enabled=1\nfallback=-1\n",                    // no format line
+      u"TavrelAppRules 1\nenabled=1\n",               // fallback missing
+      u"TavrelAppRules 1\nfallback=0\n",              // switch missing
+      head + u"enabled=0\n",                          // a setting twice
       u"TavrelAppRules 1\nenabled=yes\nfallback=0\n",
       u"TavrelAppRules 1\nenabled=1\nfallback=3\n",
-      head + u"rule=3|a.exe|\n",                         // no such profile
-      head + u"rule=-1|a.exe|\n",                        // a rule must name a profile
-      head + u"rule=1|C:\\a.exe|\n",                     // a path, not a file name
-      head + u"rule=1||\n",                              // no program
-      head + u"rule=1|a.exe\n",                          // the title field missing
-      head + u"rule=1|a.exe|\x01\n",                     // a control character
-      head + u"color=red\n",                             // an unknown line
+      head + u"rule=3|a.exe|\n",      // no such profile
+      head + u"rule=-1|a.exe|\n",     // a rule must name a profile
+      head + u"rule=1|C:\\a.exe|\n",  // a path, not a file name
+      head + u"rule=1||\n",           // no program
+      head + u"rule=1|a.exe\n",       // the title field missing
+      head + u"rule=1|a.exe|\x01\n",  // a control character
+      head + u"color=red\n",          // an unknown line
       tooMany,
   };
   for (const std::u16string& text : damaged) {

@@ -111,7 +111,11 @@ TEST_F(TavrelctlTest, ValidatePrintsTheResultAndTheReason) {
   many[14] = 101;
   WriteBytes(folder.File("short.tvp"), std::vector<uint8_t>(good.begin(), good.begin() + 32831));
   WriteBytes(folder.File("many.tvp"), many);
-  struct Case { std::string file; std::string line; int status; } cases[] = {
+  struct Case {
+    std::string file;
+    std::string line;
+    int status;
+  } cases[] = {
       {"good.tvp", "1", 0},
       {"short.tvp", "0 the file is shorter than 32,832 bytes, the least a profile file holds", 1},
       {"many.tvp", "0 the file holds more than 100 macros", 1},
@@ -133,7 +137,8 @@ TEST_F(TavrelctlTest, DumpShowsHeaderEntriesAndMacros) {
   EXPECT_EQ(dump["header"]["magic"], 0x4446);
   const nlohmann::json& entries = dump["entries"];
   EXPECT_EQ(entries.size(), 18u + 3u);  // the G-key identifiers and the three assignments
-  const auto program = std::find_if(entries.begin(), entries.end(), [](const nlohmann::json& e) { return e["kind"] == 3; });
+  const auto program =
+      std::find_if(entries.begin(), entries.end(), [](const nlohmann::json& e) { return e["kind"] == 3; });
   ASSERT_NE(program, entries.end());
   EXPECT_EQ((*program)["text"], "calc.exe");
   EXPECT_EQ((*program)["slot"], 0x30);
@@ -195,9 +200,9 @@ TEST_F(TavrelctlTest, BackupAndRestoreThroughTheKeyboard) {
 TEST_F(TavrelctlTest, GKeysReachTheirPositionsAndMissingKeysAreNamed) {
   ProfileRecord record;
   ASSERT_TRUE(LoadProfileFile(Fixture("f.tvp"), record).result == kFileValid);
-  EntryAt(record, 0, 256) = {kKindMultimedia, 0x0301, 6, 0, 0};      // G1, bank A: Volume Up
-  EntryAt(record, 0, 273) = {kKindMacro, 0x1309, 5, 0, 0};           // G9, bank B: "jump"
-  EntryAt(record, 0, 0x4F) = {kKindSingleKey, 0, 0x01E, 0, 0};       // Num 1: not on this keyboard
+  EntryAt(record, 0, 256) = {kKindMultimedia, 0x0301, 6, 0, 0};  // G1, bank A: Volume Up
+  EntryAt(record, 0, 273) = {kKindMacro, 0x1309, 5, 0, 0};       // G9, bank B: "jump"
+  EntryAt(record, 0, 0x4F) = {kKindSingleKey, 0, 0x01E, 0, 0};   // Num 1: not on this keyboard
   ASSERT_TRUE(WriteProfileFile(record, folder.File("g.tvp")));
 
   const CtlRun apply = Ctl(Keyboard() + "apply " + Quoted("g.tvp"));
@@ -208,7 +213,7 @@ TEST_F(TavrelctlTest, GKeysReachTheirPositionsAndMissingKeysAreNamed) {
   const std::vector<std::string> keymap = Lines(Ctl(Keyboard() + "read keymap 0").out);
   ASSERT_EQ(keymap.size(), 32u);
   EXPECT_EQ(keymap[20].substr(12, 8), "03 e9 00");  // position 108: bytes 324-326
-  EXPECT_EQ(keymap[23].substr(21, 8), "05 01 00");   // position 125: bytes 375-377, the first macro
+  EXPECT_EQ(keymap[23].substr(21, 8), "05 01 00");  // position 125: bytes 375-377, the first macro
   const std::string keys = Ctl(Keyboard() + "keys 0").out;
   EXPECT_NE(keys.find("108  03 e9 00  G1 - assigned: multimedia (Volume Up)\n"), std::string::npos) << keys;
   EXPECT_NE(keys.find("125  05 01 00  G9 (bank B) - assigned: macro (jump)\n"), std::string::npos) << keys;
@@ -256,7 +261,10 @@ TEST_F(TavrelctlTest, ProfileSwitchAndApplyWritesOnlyTheActiveTable) {
 
 TEST_F(TavrelctlTest, UploadsReadBackWhatTheyWroteUnlessToldNotTo) {
   const std::string fixture = Fixture("f.tvp");
-  struct Case { std::string option; size_t readsAfterEnd; } cases[] = {
+  struct Case {
+    std::string option;
+    size_t readsAfterEnd;
+  } cases[] = {
       {"", 1 + 10},  // the 38-byte macro area, then the ten chunks of the active key table
       {"--no-verify ", 0},
   };
@@ -296,12 +304,15 @@ TEST_F(TavrelctlTest, FailuresSayOneLineAndChangeNothing) {
   const std::string fixture = Fixture("f.tvp");
   ASSERT_EQ(Ctl(Keyboard("--capacity 0") + "profile").status, 0);
   const std::string before = Ctl(Keyboard() + "read keymap 0").out;
-  struct Case { std::string args; int status; } cases[] = {
-      {Keyboard() + "import \"" + fixture + "\"", 1},             // no room for any macro area
+  struct Case {
+    std::string args;
+    int status;
+  } cases[] = {
+      {Keyboard() + "import \"" + fixture + "\"", 1},  // no room for any macro area
       {Keyboard() + "import " + Quoted("absent.tvp"), 1},
       {Keyboard() + "read usersets", 2},
       {Keyboard() + "profile 3", 2},
-      {"--keyboard \"" + fixture + "\" profile", 1},              // not a keyboard state
+      {"--keyboard \"" + fixture + "\" profile", 1},  // not a keyboard state
       {"dump " + Quoted("absent.tvp"), 1},
       {"frobnicate", 2},
   };

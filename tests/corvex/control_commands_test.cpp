@@ -16,9 +16,7 @@ class ControlCommandsTest : public testing::Test {
  protected:
   std::string Run(const std::string& line) { return RunControlCommand(service, line); }
   // Sends WriteKeyMap of one byte and returns the answer the keyboard gave.
-  std::optional<Report> Exchange() {
-    return service.Keyboard().Receive(CommandReport(8, 1, 0, {1})).answer;
-  }
+  std::optional<Report> Exchange() { return service.Keyboard().Receive(CommandReport(8, 1, 0, {1})).answer; }
   SimulatedService service;
 };
 
@@ -31,8 +29,7 @@ TEST_F(ControlCommandsTest, PresenceAndKeys) {
   EXPECT_EQ(Run("event 0x1811"), "ok\n");
   EXPECT_EQ(Run("event 1025"), "ok\n");
   const auto log = service.Keyboard().WireLogLines();
-  EXPECT_EQ(log, (std::vector<std::string>{"<- consumer FF 02", "<- consumer 11 18",
-                                           "<- consumer 01 04"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"<- consumer FF 02", "<- consumer 11 18", "<- consumer 01 04"}));
 }
 
 TEST_F(ControlCommandsTest, FaultsReachTheKeyboard) {
@@ -104,18 +101,17 @@ TEST_F(ControlCommandsTest, LightingMemoryIsReadAndChangedByHand) {
   EXPECT_EQ(Run("read default-keymap 324 3"), "ok\n00 00 00\n");
   EXPECT_EQ(Run("capacity 2"), "ok\n");
   EXPECT_NE(Run("status").find("macro capacity 256\n"), std::string::npos) << "a smaller macro memory";
-  for (const char* line : {"read lighting 120 7", "write usersets 768 01", "write lighting 0 100",
-                           "write lighting 0", "read macros 8192 1", "read lighting 0", "read keymaps 1536 1",
-                           "read default-keymap 512 1"}) {
+  for (const char* line :
+       {"read lighting 120 7", "write usersets 768 01", "write lighting 0 100", "write lighting 0",
+        "read macros 8192 1", "read lighting 0", "read keymaps 1536 1", "read default-keymap 512 1"}) {
     EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
   }
 }
 
 TEST_F(ControlCommandsTest, MistakesAreErrorsAndChangeNothing) {
-  for (const char* line : {"", "jump", "plug now", "event", "event 70000", "event 12x",
-                           "fault", "fault drop -1", "fault status FD", "fault unplug-after",
-                           "latency fast", "fault refuse on", "capacity 0", "capacity 256", "log since",
-                           "log since -1", "log since 2x"}) {
+  for (const char* line : {"", "jump", "plug now", "event", "event 70000", "event 12x", "fault", "fault drop -1",
+                           "fault status FD", "fault unplug-after", "latency fast", "fault refuse on", "capacity 0",
+                           "capacity 256", "log since", "log since -1", "log since 2x"}) {
     EXPECT_EQ(Run(line).rfind("error: ", 0), 0u) << line;
   }
   EXPECT_FALSE(service.Keyboard().RefusesReports());

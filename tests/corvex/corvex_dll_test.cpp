@@ -130,13 +130,10 @@ class CorvexDll : public testing::Test {
 
 // While the library runs it holds the keyboard's state file: tavrelctl on the
 // same keyboard is refused instead of having its writes saved over.
-TEST_F(CorvexDll, HoldsTheKeyboardsStateFileWhileItRuns) {
-  EXPECT_FALSE(tavrel::sim::StateFileLock(statePath).Held());
-}
+TEST_F(CorvexDll, HoldsTheKeyboardsStateFileWhileItRuns) { EXPECT_FALSE(tavrel::sim::StateFileLock(statePath).Held()); }
 
 TEST_F(CorvexDll, ExportsEveryFunctionOfTheDeviceService) {
-  for (const char* name : tavrel::service::kExportNames)
-    EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
+  for (const char* name : tavrel::service::kExportNames) EXPECT_NE(GetProcAddress(library, name), nullptr) << name;
 }
 
 TEST_F(CorvexDll, DeliversPresenceAndAnswersOnItsOwnThread) {
@@ -164,9 +161,7 @@ TEST_F(CorvexDll, ControlToolSendsEventsInjectsFaultsAndPrintsTheLog) {
   Read(kVendor, 0x4354524C);
   Read(kConsumer, 0x434F4E53);
   ASSERT_EQ(RunKeyboardTool("event 767").exitCode, 0u);
-  ASSERT_TRUE(SawEvent([](const Seen& e) {
-    return e.kind == 1 && e.bytes == std::vector<uint8_t>{0xFF, 0x02};
-  }));
+  ASSERT_TRUE(SawEvent([](const Seen& e) { return e.kind == 1 && e.bytes == std::vector<uint8_t>{0xFF, 0x02}; }));
 
   ASSERT_EQ(RunKeyboardTool("fault status FE").exitCode, 0u);
   ASSERT_GT(Send(CommandReport(1, 0, 0)), 0);

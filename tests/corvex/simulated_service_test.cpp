@@ -20,9 +20,7 @@ constexpr uint32_t kCtrl = 0x4354524C;
 constexpr uint32_t kCons = 0x434F4E53;
 constexpr uint32_t kDel = 0x004C4544;
 
-Selector Collection(uint16_t page, uint16_t usage) {
-  return Selector{0x0000000F, 0x0C45, 0x7505, page, usage, 0};
-}
+Selector Collection(uint16_t page, uint16_t usage) { return Selector{0x0000000F, 0x0C45, 0x7505, page, usage, 0}; }
 const Selector kVendor = Collection(0xFF1C, 0x0092);
 const Selector kConsumer = Collection(0x000C, 0x0001);
 const Selector kBank = Collection(0x0008, 0x0089);
@@ -107,8 +105,7 @@ TEST_F(SimulatedServiceTest, ACommandIsAnsweredThroughTheVendorRead) {
   EXPECT_EQ(events[0].value, 64u);
   ASSERT_EQ(events[0].bytes.size(), 64u);
   EXPECT_EQ(events[0].bytes[3], 3);
-  EXPECT_EQ(std::vector<uint8_t>(events[0].bytes.begin() + 8, events[0].bytes.begin() + 18),
-            Pattern(10, 1));
+  EXPECT_EQ(std::vector<uint8_t>(events[0].bytes.begin() + 8, events[0].bytes.begin() + 18), Pattern(10, 1));
 }
 
 TEST_F(SimulatedServiceTest, ReportsAreRefusedWhenTheKeyboardIsAbsentOrRefuses) {
@@ -135,8 +132,7 @@ TEST_F(SimulatedServiceTest, EventCodesReachTheConsumerReadsAsTwoBytes) {
 
   const auto events = Delivered();
   ASSERT_EQ(events.size(), 4u);
-  const std::vector<std::vector<uint8_t>> expected = {
-      {0xFF, 0x02}, {0x01, 0x04}, {0x11, 0x18}, {0x10, 0x18}};
+  const std::vector<std::vector<uint8_t>> expected = {{0xFF, 0x02}, {0x01, 0x04}, {0x11, 0x18}, {0x10, 0x18}};
   for (size_t i = 0; i < events.size(); ++i) {
     EXPECT_EQ(events[i].kind, service::kEventInput);
     EXPECT_EQ(events[i].tag, kCons);

@@ -15,8 +15,7 @@ AnswerChannel* g_channel = nullptr;
 int g_sent = 0;
 
 int Count(const service::Selector*, void*, uint32_t, uint32_t, void*) { return 1; }
-int EchoAnswer(const service::Selector*, void*, uint32_t, const uint8_t* report, uint32_t length,
-               uint32_t, void*) {
+int EchoAnswer(const service::Selector*, void*, uint32_t, const uint8_t* report, uint32_t length, uint32_t, void*) {
   ++g_sent;
   g_channel->Deliver(report, length);
   return 1;

@@ -46,8 +46,7 @@ TEST_F(LinkTest, ArrivalReadsTheKeyboardThenAsksForTheProfileAndOpensTheWindowOn
   sim::TheSimulatedService().Plug();
   Settle(3);
   EXPECT_EQ(window_.Calls(),
-            (Calls{"refresh", "attached", "open", "close dialogs", "hide", "detached", "refresh",
-                   "attached"}));
+            (Calls{"refresh", "attached", "open", "close dialogs", "hide", "detached", "refresh", "attached"}));
 }
 
 // The window asked to open while a keyboard is on its way (a second start
@@ -158,8 +157,7 @@ TEST_F(LinkTest, UnreadableDefaultMapIsReportedAndThePreviousMapKept) {
   link_->Start();
   Settle(1);
   EXPECT_EQ(state_.mirror.DefaultKeyMap(), BuiltInDefaultKeyMap());
-  EXPECT_EQ(window_.Calls(),
-            (Calls{"tell default map unread", "refresh", "attached"}));
+  EXPECT_EQ(window_.Calls(), (Calls{"tell default map unread", "refresh", "attached"}));
   // Settings were still read.
   EXPECT_NE(state_.mirror.macroCapacity.load(), 0u);
 }
@@ -204,8 +202,8 @@ TEST_F(LinkTest, BankKeyTogglesTheBankReportDeletingThePreviousRequestFirst) {
 // the dispatch does not lock itself out.
 TEST_F(LinkTest, CallbackEnteredAgainFromTheBankWriteIsIgnored) {
   service::ServiceApi api = RecordingServiceApi();
-  api.RequestStatusWrite = [](const service::Selector*, service::EventCallback callback,
-                              uint32_t tag, const void*, uint32_t, uint32_t, uint32_t* handle) {
+  api.RequestStatusWrite = [](const service::Selector*, service::EventCallback callback, uint32_t tag, const void*,
+                              uint32_t, uint32_t, uint32_t* handle) {
     service::RequestDescriptor request{tag, 0, nullptr, 0, nullptr};
     service::Event event{service::kEventInput, 0, &request};
     callback(&event);
@@ -242,13 +240,13 @@ std::atomic<bool> g_refuseSettingsReads{false};
 std::atomic<int> g_standingReadsToRefuse{0};
 std::atomic<int> g_bankWritesWithoutHandle{0};
 
-int WriteOneRefusingSettingsReads(const service::Selector* selector, void* unused, uint32_t zero,
-                                  const uint8_t* report, uint32_t length, uint32_t id, void* none) {
+int WriteOneRefusingSettingsReads(const service::Selector* selector, void* unused, uint32_t zero, const uint8_t* report,
+                                  uint32_t length, uint32_t id, void* none) {
   if (g_refuseSettingsReads && length > kFieldCommand && report[kFieldCommand] == kCmdReadSettings) return 0;
   return RecordingServiceApi().RequestWriteOne(selector, unused, zero, report, length, id, none);
 }
-int AsyncReadRefusing(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
-                      uint32_t id, uint32_t* handle) {
+int AsyncReadRefusing(const service::Selector* selector, service::EventCallback callback, uint32_t tag, uint32_t id,
+                      uint32_t* handle) {
   if (g_standingReadsToRefuse.fetch_sub(1) > 0) return 0;
   return RecordingServiceApi().RequestAsyncRead(selector, callback, tag, id, handle);
 }
@@ -319,7 +317,7 @@ TEST_F(MisbehavingServiceTest, RefusedRequestsAndZeroHandlesAreReissuedAfterDele
   ASSERT_GE(reissue.size(), 4u);
   EXPECT_EQ(reissue[0], "delete 0");
   EXPECT_EQ(reissue[1].rfind("read 1129270867 -> ", 0), 0u) << reissue[1];  // 'CONS'
-  EXPECT_NE(reissue[2], "delete 0");                                         // the vendor read had a handle
+  EXPECT_NE(reissue[2], "delete 0");                                        // the vendor read had a handle
 
   ForgetServiceCalls();
   g_bankWritesWithoutHandle = 1;

@@ -16,8 +16,8 @@ void Note(std::string call) {
   TheServiceRecord().calls.push_back(std::move(call));
 }
 
-int AsyncRead(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
-              uint32_t id, uint32_t* handle) {
+int AsyncRead(const service::Selector* selector, service::EventCallback callback, uint32_t tag, uint32_t id,
+              uint32_t* handle) {
   const int result = sim::SimulatedServiceApi().RequestAsyncRead(selector, callback, tag, id, handle);
   {
     std::lock_guard<std::mutex> hold(TheServiceRecord().lock);
@@ -27,10 +27,9 @@ int AsyncRead(const service::Selector* selector, service::EventCallback callback
   return result;
 }
 
-int StatusWrite(const service::Selector* selector, service::EventCallback callback, uint32_t tag,
-                const void* data, uint32_t length, uint32_t id, uint32_t* handle) {
-  const int result =
-      sim::SimulatedServiceApi().RequestStatusWrite(selector, callback, tag, data, length, id, handle);
+int StatusWrite(const service::Selector* selector, service::EventCallback callback, uint32_t tag, const void* data,
+                uint32_t length, uint32_t id, uint32_t* handle) {
+  const int result = sim::SimulatedServiceApi().RequestStatusWrite(selector, callback, tag, data, length, id, handle);
   const auto* bytes = static_cast<const uint8_t*>(data);
   std::string call = "bank";
   for (uint32_t i = 0; i < length; ++i) call += " " + HexByte(bytes[i]);
@@ -38,8 +37,8 @@ int StatusWrite(const service::Selector* selector, service::EventCallback callba
   return result;
 }
 
-int WriteOne(const service::Selector* selector, void* unused, uint32_t zero, const uint8_t* report,
-             uint32_t length, uint32_t id, void* none) {
+int WriteOne(const service::Selector* selector, void* unused, uint32_t zero, const uint8_t* report, uint32_t length,
+             uint32_t id, void* none) {
   {
     std::lock_guard<std::mutex> hold(TheServiceRecord().lock);
     TheServiceRecord().reports.emplace_back(report, report + length);

@@ -65,9 +65,7 @@ class RecordingWindow : public MainWindowPort {
   void ShowGKeyBank() override { Log("bank"); }
   void Tell(LinkNotice notice) override {
     switch (notice) {
-      case LinkNotice::kDefaultKeyMapUnread:
-        Log("tell default map unread");
-        break;
+      case LinkNotice::kDefaultKeyMapUnread: Log("tell default map unread"); break;
     }
   }
 
@@ -96,7 +94,7 @@ class RecordingWindow : public MainWindowPort {
 // The simulated service's functions, recording what the program hands them.
 struct ServiceRecord {
   std::mutex lock;
-  std::vector<std::string> calls;      // "delete H", "bank 05 03 -> H", "read TAG -> H"
+  std::vector<std::string> calls;             // "delete H", "bank 05 03 -> H", "read TAG -> H"
   std::vector<std::vector<uint8_t>> reports;  // every report handed to RequestWriteOne
   service::EventCallback callback = nullptr;
 };

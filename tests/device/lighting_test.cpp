@@ -25,8 +25,14 @@ class LightingTest : public AttachedLinkTest {
 };
 
 TEST_F(LightingTest, ByteLandsAtItsOffsetInTheProfilesRecordOnly) {
-  struct Case { int profile, offset; uint8_t value; } cases[] = {
-      {0, kLightingReportRate, 2}, {2, kLightingReportRate, 3}, {1, kLightingEffect, 254}, {2, 41, 0x5A},
+  struct Case {
+    int profile, offset;
+    uint8_t value;
+  } cases[] = {
+      {0, kLightingReportRate, 2},
+      {2, kLightingReportRate, 3},
+      {1, kLightingEffect, 254},
+      {2, 41, 0x5A},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "profile " << c.profile << " offset " << c.offset);
@@ -44,8 +50,13 @@ TEST_F(LightingTest, ByteLandsAtItsOffsetInTheProfilesRecordOnly) {
 }
 
 TEST_F(LightingTest, RecordIsTheProfilesOwnWithReportRateAndToolReadAsThePanelTakesThem) {
-  struct Case { uint8_t rate, tool, readRate, readTool; } cases[] = {
-      {0, 0, 0, 0}, {3, 1, 3, 1}, {4, 2, 3, 0}, {255, 255, 3, 0},
+  struct Case {
+    uint8_t rate, tool, readRate, readTool;
+  } cases[] = {
+      {0, 0, 0, 0},
+      {3, 1, 3, 1},
+      {4, 2, 3, 0},
+      {255, 255, 3, 0},
   };
   std::vector<uint8_t> record(kLightingRecordBytes);
   for (size_t i = 0; i < record.size(); ++i) record[i] = static_cast<uint8_t>(0x80 + i);

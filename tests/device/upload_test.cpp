@@ -31,7 +31,10 @@ MacroRecord MacroWithId(uint16_t id) {
 TEST(MatrixCodeOfEntry, EachKindGivesTheKeyboardsCode) {
   const uint8_t d[3] = {2, 2, 0x04};
   const std::vector<MacroRecord> macros = {MacroWithId(3), MacroWithId(7)};
-  struct Case { KeyEntry entry; std::array<uint8_t, 3> matrix; } cases[] = {
+  struct Case {
+    KeyEntry entry;
+    std::array<uint8_t, 3> matrix;
+  } cases[] = {
       {Entry(kKindDefault, 0), {2, 2, 0x04}},
       {Entry(kKindDisabled, 0), {0, 0, 0}},
       {Entry(kKindSingleKey, kKeyRightCtrl), {2, 1, 0x10}},
@@ -40,8 +43,8 @@ TEST(MatrixCodeOfEntry, EachKindGivesTheKeyboardsCode) {
       {Entry(kKindSingleKey, kKeyMouseMiddle), {1, 1, 4}},
       {Entry(kKindSingleKey, kKeyWheelUp), {1, 5, 0x01}},
       {Entry(kKindSingleKey, kKeyWheelDown), {1, 5, 0xFF}},
-      {Entry(kKindSingleKey, 0x030), {2, 2, 0x05}},   // B
-      {Entry(kKindSingleKey, 0x15F), {2, 2, 0x00}},   // Sleep is no keyboard-page key
+      {Entry(kKindSingleKey, 0x030), {2, 2, 0x05}},  // B
+      {Entry(kKindSingleKey, 0x15F), {2, 2, 0x00}},  // Sleep is no keyboard-page key
       {Entry(kKindProgram, 12), {2, 2, 0x04}},
       {Entry(kKindMacro, 7), {5, 1, 1}},
       {Entry(kKindMacro, 99), {5, 1, 0}},
@@ -60,11 +63,14 @@ TEST(MatrixCodeOfEntry, EachKindGivesTheKeyboardsCode) {
 }
 
 TEST(ConvertKeyTable, ReadsBackWhatTheUploadWrites) {
-  struct Case { KeyEntry written; KeyEntry readBack; } cases[] = {
+  struct Case {
+    KeyEntry written;
+    KeyEntry readBack;
+  } cases[] = {
       {Entry(kKindSingleKey, kKeyRightCtrl), Entry(kKindSingleKey, kKeyRightCtrl)},
       {Entry(kKindSingleKey, kKeyWheelDown), Entry(kKindSingleKey, kKeyWheelDown)},
       {Entry(kKindSingleKey, 0x030), Entry(kKindSingleKey, 0x030)},
-      {Entry(kKindMacro, 99), Entry(kKindMacro, 1)},   // unknown id: first macro
+      {Entry(kKindMacro, 99), Entry(kKindMacro, 1)},  // unknown id: first macro
       {Entry(kKindMacroStop, 0), Entry(kKindMacroStop, 0)},
       {Entry(kKindMultimedia, 6), Entry(kKindMultimedia, 6)},
       {Entry(kKindFunction, 4), Entry(kKindFunction, 4)},
@@ -88,13 +94,17 @@ TEST(ConvertKeyTable, ReadsBackWhatTheUploadWrites) {
 
 TEST(ConvertKeyTable, CodesWithoutAnEntryBecomeDisabled) {
   const KeyMap& defaults = BuiltInDefaultKeyMap();
-  struct Case { std::array<uint8_t, 3> matrix; uint16_t kind; uint32_t value; } cases[] = {
+  struct Case {
+    std::array<uint8_t, 3> matrix;
+    uint16_t kind;
+    uint32_t value;
+  } cases[] = {
       {{5, 9, 0}, kKindDisabled, 0},
-      {{3, 0x34, 0x12}, kKindDisabled, 0},   // consumer usage not in the multimedia list
-      {{2, 2, 0xFE}, kKindDisabled, 0},      // usage of no key
+      {{3, 0x34, 0x12}, kKindDisabled, 0},  // consumer usage not in the multimedia list
+      {{2, 2, 0xFE}, kKindDisabled, 0},     // usage of no key
       {{2, 7, 0x04}, kKindDisabled, 0},
       {{4, 0x82, 0}, kKindDisabled, 0},
-      {{1, 3, 3}, kKindSingleKey, 0},        // another mouse code: a single key without code
+      {{1, 3, 3}, kKindSingleKey, 0},  // another mouse code: a single key without code
   };
   for (const Case& c : cases) {
     KeyMap table = defaults;
@@ -133,7 +143,10 @@ TEST(BuildKeyTable, AKeyAtTwoPositionsIsOneEntry) {
   EXPECT_EQ(at(written, 54), (std::array<uint8_t, 3>{2, 2, 0x05}));
   EXPECT_EQ(at(written, 105), (std::array<uint8_t, 3>{2, 2, 0x05}));
 
-  struct Case { uint8_t at54, at105; uint32_t readBack; } cases[] = {
+  struct Case {
+    uint8_t at54, at105;
+    uint32_t readBack;
+  } cases[] = {
       {0x05, 0x2E, 0x030},  // only 54 changed: B
       {0x2E, 0x06, 0x02E},  // only 105 changed: C
       {0x05, 0x06, 0x02E},  // both: the later position, C
@@ -164,8 +177,8 @@ TEST_F(UploadTest, ApplyWritesOnlyTheActiveProfile) {
   const device::UploadResult result = device::Upload(state, keyboard, false);
   EXPECT_EQ(result.result, 1);
   EXPECT_EQ(result.macroFit, MacroFit::kWithNames);
-  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 1", "End",
-                                             "ReadMacroArea 16", "ReadKeyMap 1"};
+  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 1",
+                                             "End",   "ReadMacroArea 16",  "ReadKeyMap 1"};
   EXPECT_EQ(keyboard.log, expected);
   EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA], 3);
   EXPECT_EQ(keyboard.keyMaps[1][3 * kPositionOfA + 1], 0xE9);
@@ -175,17 +188,17 @@ TEST_F(UploadTest, ImportWritesAllThreeProfilesInOrder) {
   const device::UploadResult result = device::Upload(state, keyboard, true);
   EXPECT_EQ(result.result, 1);
   // What was written is read back after End.
-  const std::vector<std::string> expected = {"Begin", "WriteMacroArea 16", "WriteKeyMap 0", "WriteKeyMap 1",
-                                             "WriteKeyMap 2", "End", "ReadMacroArea 16", "ReadKeyMap 0",
-                                             "ReadKeyMap 1", "ReadKeyMap 2"};
+  const std::vector<std::string> expected = {
+      "Begin", "WriteMacroArea 16", "WriteKeyMap 0", "WriteKeyMap 1", "WriteKeyMap 2",
+      "End",   "ReadMacroArea 16",  "ReadKeyMap 0",  "ReadKeyMap 1",  "ReadKeyMap 2"};
   EXPECT_EQ(keyboard.log, expected);
 }
 
 TEST_F(UploadTest, ActiveProfileIsReadWhenUnknown) {
   keyboard.settings[kSettingsActiveProfile] = 2;
   device::Upload(state, keyboard, false);
-  const std::vector<std::string> expected = {"ReadSettings", "Begin", "WriteMacroArea 16", "WriteKeyMap 2", "End",
-                                             "ReadMacroArea 16", "ReadKeyMap 2"};
+  const std::vector<std::string> expected = {
+      "ReadSettings", "Begin", "WriteMacroArea 16", "WriteKeyMap 2", "End", "ReadMacroArea 16", "ReadKeyMap 2"};
   EXPECT_EQ(keyboard.log, expected);
   EXPECT_EQ(state.activeProfile, 2);
 }
@@ -273,7 +286,7 @@ TEST_F(UploadTest, GKeysAreWrittenWhereTheKeyboardHasThemAndNamedWhereItHasNot) 
     EntryAt(record, 0, kFirstGKeySlot).kind = kKindMultimedia;  // G1, bank A: Volume Up
     EntryAt(record, 0, kFirstGKeySlot).value = 6;
     EntryAt(record, 0, kFirstGKeySlot + 17) = Entry(kKindSingleKey, kKeyMouseRight);  // G9, bank B
-    EntryAt(record, 1, kFirstGKeySlot + 1) = Entry(kKindMacroStop, 0);  // G2 of another profile
+    EntryAt(record, 1, kFirstGKeySlot + 1) = Entry(kKindMacroStop, 0);                // G2 of another profile
     EntryAt(record, 0, 0x1E) = Entry(kKindDisabled, 0);
   });
 
@@ -320,10 +333,10 @@ TEST(FirstKeyMeaningOtherwise, ComparesWhatEachPositionDoesWithWhatWasAsked) {
     KeyCode differs;
   } cases[] = {
       {Entry(kKindDefault, 0), {2, 2, 0x04}, 0},
-      {Entry(kKindSingleKey, 0x01E), {2, 2, 0x04}, 0},   // A to itself: its own code
-      {Entry(kKindSingleKey, 0x146), {2, 2, 0x48}, 0},   // Break: the keyboard's Pause, the same key to it
-      {Entry(kKindProgram, 0), {2, 2, 0x04}, 0},         // programs stay the key's own function
-      {Entry(kKindText, 0), {0, 0, 0}, 0},               // texts are written as disabled
+      {Entry(kKindSingleKey, 0x01E), {2, 2, 0x04}, 0},  // A to itself: its own code
+      {Entry(kKindSingleKey, 0x146), {2, 2, 0x48}, 0},  // Break: the keyboard's Pause, the same key to it
+      {Entry(kKindProgram, 0), {2, 2, 0x04}, 0},        // programs stay the key's own function
+      {Entry(kKindText, 0), {0, 0, 0}, 0},              // texts are written as disabled
       {Entry(kKindMultimedia, 6), {3, 0xE9, 0}, 0},
       {Entry(kKindMultimedia, 6), {2, 2, 0x04}, 0x01E},  // the keyboard kept its own
       {Entry(kKindMultimedia, 99), {3, 0, 0}, 0x01E},    // no such function: sends nothing

@@ -195,23 +195,25 @@ std::wstring ImagePath(const Copy& copy) {
 std::unique_ptr<Process> RunningCopyIn(const std::wstring& folder, DWORD timeoutMs = 15000) {
   const std::wstring program = folder + L"\\Tavrel.exe";
   std::unique_ptr<Process> found;
-  Poll([&] {
-    const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    PROCESSENTRY32W entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more && !found;
-         more = Process32NextW(snapshot.Get(), &entry)) {
-      if (_wcsicmp(entry.szExeFile, L"Tavrel.exe") != 0) continue;
-      auto copy = std::make_unique<Process>();
-      copy->copy.process.dwProcessId = entry.th32ProcessID;
-      copy->copy.process.hProcess =
-          OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE, FALSE, entry.th32ProcessID);
-      if (copy->copy.process.hProcess && _wcsicmp(ImagePath(copy->copy).c_str(), program.c_str()) == 0) {
-        found = std::move(copy);
-      }
-    }
-    return found != nullptr;
-  }, timeoutMs);
+  Poll(
+      [&] {
+        const FileHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more && !found;
+             more = Process32NextW(snapshot.Get(), &entry)) {
+          if (_wcsicmp(entry.szExeFile, L"Tavrel.exe") != 0) continue;
+          auto copy = std::make_unique<Process>();
+          copy->copy.process.dwProcessId = entry.th32ProcessID;
+          copy->copy.process.hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE | PROCESS_TERMINATE,
+                                                    FALSE, entry.th32ProcessID);
+          if (copy->copy.process.hProcess && _wcsicmp(ImagePath(copy->copy).c_str(), program.c_str()) == 0) {
+            found = std::move(copy);
+          }
+        }
+        return found != nullptr;
+      },
+      timeoutMs);
   return found;
 }
 
@@ -277,7 +279,8 @@ class InstallerTest : public testing::Test {
                                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, 0, 0, L"MS Shell Dlg"));
     const Selection fontSelected(dc.Get(), font.Get());
     std::vector<HTREEITEM> items;
-    for (HTREEITEM item = TreeView_GetRoot(list); item; item = TreeView_GetNextSibling(list, item)) items.push_back(item);
+    for (HTREEITEM item = TreeView_GetRoot(list); item; item = TreeView_GetNextSibling(list, item))
+      items.push_back(item);
     ASSERT_EQ(items.size(), 3u);
     // From the last, so that each pick changes the selection (the first is selected at the start).
     int described = 0;
@@ -420,20 +423,25 @@ TEST_F(InstallerTest, TheProductHasTheProgramsNameInTheSystemsLanguageEverywhere
   // is found by the name.
   std::unique_ptr<Process> uninstaller = Start(Quoted(InstallFolder() + L"\\uninstall.exe"));
   HWND page = nullptr;
-  ASSERT_TRUE(Poll([&] {
-    page = nullptr;
-    EnumWindows([](HWND window, LPARAM found) {
-      wchar_t caption[256] = L"";
-      GetWindowTextW(window, caption, 256);
-      if (IsWindowVisible(window) && wcsstr(caption, L"Tavrel")) *reinterpret_cast<HWND*>(found) = window;
-      return TRUE;
-    }, reinterpret_cast<LPARAM>(&page));
-    return page != nullptr;
-  }, kSetupTimeoutMs)) << "the uninstaller's page";
+  ASSERT_TRUE(Poll(
+      [&] {
+        page = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM found) {
+              wchar_t caption[256] = L"";
+              GetWindowTextW(window, caption, 256);
+              if (IsWindowVisible(window) && wcsstr(caption, L"Tavrel")) *reinterpret_cast<HWND*>(found) = window;
+              return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&page));
+        return page != nullptr;
+      },
+      kSetupTimeoutMs))
+      << "the uninstaller's page";
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(page));
-  EXPECT_TRUE(ProgramDriver::SaveScreenshot(page, ProgramDriver::BinFolder() + L"..\\" +
-                                                      (OnABrazilianSystem() ? L"screenshot-uninstaller-pt.png"
-                                                                            : L"screenshot-uninstaller.png")));
+  EXPECT_TRUE(ProgramDriver::SaveScreenshot(
+      page, ProgramDriver::BinFolder() + L"..\\" +
+                (OnABrazilianSystem() ? L"screenshot-uninstaller-pt.png" : L"screenshot-uninstaller.png")));
   // Every text of the page, the caption first.
   std::wstring texts;
   auto collect = [](HWND window, LPARAM all) -> BOOL {
@@ -489,9 +497,9 @@ TEST(PortableZip, UnpacksToAProgramFolderWhoseProgramStarts) {
   ProgramDriver driver(true);  // keeps the keyboard's state out of the folder
   const std::wstring folder = PortableFolder();
   // The installer puts exactly these files in place too (its test compares the two folders).
-  for (const wchar_t* file : {L"Tavrel.exe", L"Corvex.dll", L"Lang0409.ini", L"Lang0416.ini", L"Help\\index.html",
-                              L"Help0416\\index.html", L"Skins\\Main.ini", L"Skins\\Composite.ini",
-                              L"Skins\\Profile.ini"}) {
+  for (const wchar_t* file :
+       {L"Tavrel.exe", L"Corvex.dll", L"Lang0409.ini", L"Lang0416.ini", L"Help\\index.html", L"Help0416\\index.html",
+        L"Skins\\Main.ini", L"Skins\\Composite.ini", L"Skins\\Profile.ini"}) {
     EXPECT_TRUE(Exists(folder + L"\\" + file)) << file;
   }
   EXPECT_FALSE(Exists(folder + L"\\uninstall.exe"));

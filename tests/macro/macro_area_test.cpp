@@ -13,8 +13,7 @@ namespace {
 constexpr KeyCode kKeyA = 0x01E;
 const std::u16string kPrefix = u"Macro ";
 
-MacroRecord Macro(const std::u16string& name, std::vector<MacroAction> actions, uint8_t cycles = 1,
-                  uint16_t id = 1) {
+MacroRecord Macro(const std::u16string& name, std::vector<MacroAction> actions, uint8_t cycles = 1, uint16_t id = 1) {
   MacroRecord macro;
   std::memset(&macro, 0, sizeof macro);
   std::copy(name.begin(), name.end(), macro.name);
@@ -28,7 +27,10 @@ MacroRecord Macro(const std::u16string& name, std::vector<MacroAction> actions, 
 uint16_t U16(const std::vector<uint8_t>& area, size_t at) { return ReadU16(&area[at]); }
 
 TEST(MacroAreaSizes, CountHeaderOffsetsActionsAndNames) {
-  struct Case { std::vector<MacroRecord> macros; uint32_t without, with; } cases[] = {
+  struct Case {
+    std::vector<MacroRecord> macros;
+    uint32_t without, with;
+  } cases[] = {
       {{}, 16, 16},
       {{Macro(u"ab", std::vector<MacroAction>(3))}, 34, 38},
       {{Macro(u"sixsix", {{120, kKeyA, 0}, {0, kKeyA, 1}})}, 30, 42},
@@ -42,7 +44,12 @@ TEST(MacroAreaSizes, CountHeaderOffsetsActionsAndNames) {
 }
 
 TEST(MacroFitCheck, RefusesDropsNamesOrSendsNames) {
-  struct Case { MacroAreaSizes sizes; uint32_t capacity; MacroFit fit; uint32_t area; } cases[] = {
+  struct Case {
+    MacroAreaSizes sizes;
+    uint32_t capacity;
+    MacroFit fit;
+    uint32_t area;
+  } cases[] = {
       {{16, 16}, 0, MacroFit::kRefuse, 0},
       {{16, 16}, 128, MacroFit::kWithNames, 16},
       {{3000, 3300}, 3200, MacroFit::kWithoutNames, 3000},
@@ -70,14 +77,14 @@ TEST(MacroAreaEncode, LaysOutOffsetsBlocksActionsAndName) {
   EXPECT_EQ(U16(area, 2), 42);
   EXPECT_EQ(U16(area, 4), 1);
   EXPECT_EQ(U16(area, 6), 1);
-  EXPECT_EQ(U16(area, 16), 18);       // first block right after the offset table
-  EXPECT_EQ(U16(area, 18), 2);        // action count
-  EXPECT_EQ(area[20], 3);             // cycles
-  EXPECT_EQ(area[21], 6);             // name length
-  EXPECT_EQ(U16(area, 22), 0xA00C);   // 12 x 10 ms, class 2, press
+  EXPECT_EQ(U16(area, 16), 18);      // first block right after the offset table
+  EXPECT_EQ(U16(area, 18), 2);       // action count
+  EXPECT_EQ(area[20], 3);            // cycles
+  EXPECT_EQ(area[21], 6);            // name length
+  EXPECT_EQ(U16(area, 22), 0xA00C);  // 12 x 10 ms, class 2, press
   EXPECT_EQ(area[24], 2);
-  EXPECT_EQ(area[25], 0x04);          // keyboard usage of A
-  EXPECT_EQ(U16(area, 26), 0x2000);   // release, no wait
+  EXPECT_EQ(area[25], 0x04);         // keyboard usage of A
+  EXPECT_EQ(U16(area, 26), 0x2000);  // release, no wait
   EXPECT_EQ(area[29], 0x04);
   EXPECT_EQ(U16(area, 30), u's');
   EXPECT_EQ(U16(area, 40), u'x');
@@ -94,7 +101,11 @@ TEST(MacroAreaEncode, LaysOutOffsetsBlocksActionsAndName) {
 }
 
 TEST(MacroAreaEncode, ActionWordsAndMatrixCodes) {
-  struct Case { MacroAction action; uint16_t word; uint8_t p1, p2; } cases[] = {
+  struct Case {
+    MacroAction action;
+    uint16_t word;
+    uint8_t p1, p2;
+  } cases[] = {
       {{40000, kKeyA, 0}, 0x8000 | 0x2000 | 4000, 2, 0x04},
       {{15, kKeyA, 0}, 0x8000 | 0x2000 | 1, 2, 0x04},
       {{50000, kKeyA, 1}, 0x2000 | (5000 & 0xFFF), 2, 0x04},  // beyond 12 bits: low bits kept
@@ -152,11 +163,9 @@ TEST(MacroAreaDecode, AreaWithoutNamesNamesMacrosWithThePrefix) {
 
 TEST(MacroAreaDecode, ClassesTheEncoderNeverWritesStillDecode) {
   // Consumer Volume Increment, G-key 2, a keyboard function (no key).
-  std::vector<uint8_t> area = {0xAA, 0x55, 34, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0,
-                               3, 0, 1, 0,
-                               0x00, 0xB0, 0xE9, 0x00,
-                               0x00, 0xE0, 0xA2, 0x02,
-                               0x00, 0x50, 0x05, 0x01};
+  std::vector<uint8_t> area = {0xAA, 0x55, 34,   0,    1,    0,    0,    0,    0,    0,   0,    0,
+                               0,    0,    0,    0,    18,   0,    3,    0,    1,    0,   0x00, 0xB0,
+                               0xE9, 0x00, 0x00, 0xE0, 0xA2, 0x02, 0x00, 0x50, 0x05, 0x01};
   const DecodedMacroArea decoded = DecodeMacroArea(area.data(), area.size(), kPrefix);
   ASSERT_EQ(decoded.macros.size(), 1u);
   EXPECT_EQ(decoded.macros[0].actions[0].keyCode, 0x130);
@@ -171,7 +180,11 @@ TEST(MacroAreaDecode, ClassesTheEncoderNeverWritesStillDecode) {
 TEST(MacroAreaDecode, DamagedAreasStopAtTheDamage) {
   const std::vector<MacroRecord> macros = {Macro(u"one", {{0, kKeyA, 0}}), Macro(u"two", {{0, kKeyA, 1}})};
   const std::vector<uint8_t> good = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withNames, true);
-  struct Case { const char* what; std::vector<uint8_t> area; size_t kept; } cases[] = {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> area;
+    size_t kept;
+  } cases[] = {
       {"cut inside the second block", std::vector<uint8_t>(good.begin(), good.end() - 1), 1},
       {"cut inside the offset table", std::vector<uint8_t>(good.begin(), good.begin() + 17), 0},
       {"second offset beyond the end", good, 1},

@@ -23,14 +23,22 @@ const int kRightCtrlButton = ButtonIndexOf(IDC_KEY_RIGHT_CTRL);
 test::FakeTexts Texts() {
   test::FakeTexts texts;
   texts.texts = {
-      {"IDS_KEYBOARD_A", u"A"},           {"IDS_KEYBOARD_B", u"B"},
-      {"IDS_KEYBOARD_RCTRL", u"RCtrl"},   {"UNKNOWN_KEY", u"Key %03X"},
-      {"KEY_PROMPT_SET", u" set"},        {"KEY_PROMPT_SINGLE", u" key("},
-      {"KEY_PROMPT_MACRO", u" macro("},   {"KEY_PROMPT_MEDIA", u" media("},
-      {"KEY_PROMPT_FUNCTION", u" fn("},   {"MEDIA_PALYER_1", u"Player"},
-      {"MEDIA_PREV_TRACK_4", u"Prev"},    {"MEDIA_MAIL_18", u"Mail"},
-      {"FUNC_KEY_DESC1", u"Profile 1"},   {"FUNC_KEY_DESC11", u"Bank"},
-      {"FUNC_KEY_DESC0", u"not a function"}, {"FUNC_KEY_DESC12", u"not a function"},
+      {"IDS_KEYBOARD_A", u"A"},
+      {"IDS_KEYBOARD_B", u"B"},
+      {"IDS_KEYBOARD_RCTRL", u"RCtrl"},
+      {"UNKNOWN_KEY", u"Key %03X"},
+      {"KEY_PROMPT_SET", u" set"},
+      {"KEY_PROMPT_SINGLE", u" key("},
+      {"KEY_PROMPT_MACRO", u" macro("},
+      {"KEY_PROMPT_MEDIA", u" media("},
+      {"KEY_PROMPT_FUNCTION", u" fn("},
+      {"MEDIA_PALYER_1", u"Player"},
+      {"MEDIA_PREV_TRACK_4", u"Prev"},
+      {"MEDIA_MAIL_18", u"Mail"},
+      {"FUNC_KEY_DESC1", u"Profile 1"},
+      {"FUNC_KEY_DESC11", u"Bank"},
+      {"FUNC_KEY_DESC0", u"not a function"},
+      {"FUNC_KEY_DESC12", u"not a function"},
   };
   return texts;
 }
@@ -107,10 +115,10 @@ TEST(KeySummary, KeyViewShowsTheActiveProfileAndTheCurrentBank) {
   const test::FakeTexts texts = Texts();
   ProfileRecord record;
   BuildDefaultRecord(record);
-  EntryAt(record, 1, 265) = Entry(1, 0, 0x1301);         // G1 of bank B
-  EntryAt(record, 1, 264) = Entry(8, 10, 0x0309);        // G9 of bank A
-  EntryAt(record, 1, 0x9D) = Entry(2, kKeyA);            // Right Ctrl
-  EntryAt(record, 0, kKeyA) = Entry(2, 0x030);           // A, in another profile
+  EntryAt(record, 1, 265) = Entry(1, 0, 0x1301);   // G1 of bank B
+  EntryAt(record, 1, 264) = Entry(8, 10, 0x0309);  // G9 of bank A
+  EntryAt(record, 1, 0x9D) = Entry(2, kKeyA);      // Right Ctrl
+  EntryAt(record, 0, kKeyA) = Entry(2, 0x030);     // A, in another profile
 
   const auto bankA = SummariseGKeys(texts, record, 1, false);
   EXPECT_FALSE(bankA[0].selected);
@@ -151,12 +159,12 @@ TEST(KeySummary, EntryIsShownByAGKeyOfItsBankOrByAKeyButton) {
     int index;
   };
   const Case cases[] = {
-      {256, false, ShownButton::kGKey, 0}, {264, false, ShownButton::kGKey, 8},
-      {265, false, ShownButton::kNone, -1}, {265, true, ShownButton::kGKey, 0},
-      {273, true, ShownButton::kGKey, 8},  {256, true, ShownButton::kNone, -1},
-      {kKeyA, true, ShownButton::kKey, 0}, {0x9D, false, ShownButton::kKey, kRightCtrlButton},
-      {0x54, false, ShownButton::kNone, -1},   // SysReq: a key without a button
-      {0xB6, false, ShownButton::kNone, -1},   // the second Right Shift slot
+      {256, false, ShownButton::kGKey, 0},          {264, false, ShownButton::kGKey, 8},
+      {265, false, ShownButton::kNone, -1},         {265, true, ShownButton::kGKey, 0},
+      {273, true, ShownButton::kGKey, 8},           {256, true, ShownButton::kNone, -1},
+      {kKeyA, true, ShownButton::kKey, 0},          {0x9D, false, ShownButton::kKey, kRightCtrlButton},
+      {0x54, false, ShownButton::kNone, -1},         // SysReq: a key without a button
+      {0xB6, false, ShownButton::kNone, -1},         // the second Right Shift slot
       {512 + kKeyA, false, ShownButton::kNone, -1},  // not an index within a block
       {-1, false, ShownButton::kNone, -1},
   };

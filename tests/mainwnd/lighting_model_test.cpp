@@ -68,7 +68,8 @@ class LightingKeyboard : public device::KeyboardCommands {
     return Log({"ReadLighting", offset}, kDone);
   }
   int WriteLighting(const uint8_t* data, int length, int offset) override {
-    if ((writeResult == kDone && !ignoreWrites) || keepFailedWrites) std::copy_n(data, length, lighting.begin() + offset);
+    if ((writeResult == kDone && !ignoreWrites) || keepFailedWrites)
+      std::copy_n(data, length, lighting.begin() + offset);
     return Log({"WriteLighting", offset, {data, data + length}}, writeResult);
   }
   int ReadUserSets(uint8_t* destination56, int length, int offset, int profile) override {
@@ -93,7 +94,7 @@ class LightingKeyboard : public device::KeyboardCommands {
   std::array<uint8_t, 3 * 42> lighting{};
   std::array<uint8_t, 3 * 256> userSets{};
   int settingsResult = kDone;
-  int writeResult = kDone;  // a failing write changes nothing
+  int writeResult = kDone;        // a failing write changes nothing
   bool keepFailedWrites = false;  // ...unless only its answer was lost
   bool ignoreWrites = false;      // writes answered as done, and not kept
 
@@ -117,7 +118,8 @@ std::vector<Sent> UserSetWrite(int address, std::vector<uint8_t> data) {
   return {{"Begin"}, {"WriteUserSets", address, std::move(data)}, {"End"}};
 }
 
-constexpr int kEsc = IDC_KEY_ESC, kRightWin = IDC_KEY_RIGHT_WIN, kUp = IDC_KEY_UP, kNum6 = IDC_KEY_NUM_6, kA = IDC_KEY_A;
+constexpr int kEsc = IDC_KEY_ESC, kRightWin = IDC_KEY_RIGHT_WIN, kUp = IDC_KEY_UP, kNum6 = IDC_KEY_NUM_6,
+              kA = IDC_KEY_A;
 constexpr int kFn = IDC_FN, kG1 = IDC_GKEY_1, kG9 = IDC_GKEY_9, kD1 = IDC_D1;
 
 class LightingModelTest : public testing::Test {
@@ -154,11 +156,16 @@ TEST_F(LightingModelTest, ReadTakesTheModeListAndThePanelProfilesRecordAsThePane
   EXPECT_EQ(model_.ReportRate(), 3) << "a report rate above 3 reads as 3";
   EXPECT_EQ(model_.ToolInUse(), kPen) << "a tool above 1 reads as the pen";
   EXPECT_EQ(state_.mirror.UserSets(1)[5], 0xA5);
-  const std::vector<Sent> expected = {{"ReadSettings"},          {"Begin"},
-                                      {"ReadUserSets", 256},     {"ReadUserSets", 256 + 54},
-                                      {"ReadUserSets", 256 + 108}, {"ReadUserSets", 256 + 162},
-                                      {"ReadLighting", 0},       {"ReadLighting", 42},
-                                      {"ReadLighting", 84},      {"End"}};
+  const std::vector<Sent> expected = {{"ReadSettings"},
+                                      {"Begin"},
+                                      {"ReadUserSets", 256},
+                                      {"ReadUserSets", 256 + 54},
+                                      {"ReadUserSets", 256 + 108},
+                                      {"ReadUserSets", 256 + 162},
+                                      {"ReadLighting", 0},
+                                      {"ReadLighting", 42},
+                                      {"ReadLighting", 84},
+                                      {"End"}};
   EXPECT_EQ(keyboard_.TakeSent(), expected);
 }
 
@@ -166,7 +173,7 @@ TEST_F(LightingModelTest, QuickReadKeepsReportRateAndToolAndSkipsTheUserSets) {
   Show(0);
   ASSERT_EQ(model_.SetReportRate(2), kDone);
   ASSERT_EQ(model_.SetTool(kEraser), kDone);
-  keyboard_.lighting[0] = 9;                          // effect changed on the keyboard
+  keyboard_.lighting[0] = 9;  // effect changed on the keyboard
   keyboard_.lighting[device::kLightingReportRate] = 1;
   keyboard_.lighting[device::kLightingTool] = kPen;
   keyboard_.userSets[0] = 0xFF;
@@ -247,7 +254,11 @@ TEST_F(LightingModelTest, EachChangeWritesItsBytesIntoThePanelProfilesArea) {
       {"pen on Num 6", UserEffectSet1, [](LightingModel& m) { return m.EditKey(kNum6); },
        UserSetWrite(512 + 21 + 16, {0x10})},
       // LED 0 of set 1, whose first byte is 0x35.
-      {"eraser on Esc", [](LightingModel& m) { UserEffectSet1(m); m.SetTool(kEraser); },
+      {"eraser on Esc",
+       [](LightingModel& m) {
+         UserEffectSet1(m);
+         m.SetTool(kEraser);
+       },
        [](LightingModel& m) { return m.EditKey(kEsc); }, UserSetWrite(512 + 21, {0x34})},
       // LED 61: byte 7 of set 0, bit 5.
       {"pen on Fn", UserEffect, [](LightingModel& m) { return m.EditKey(kFn); }, UserSetWrite(512 + 7, {0x20})},
@@ -305,7 +316,8 @@ TEST_F(LightingModelTest, EveryKeyButtonHasAnLedOfItsOwnButThreeSharedPairs) {
   for (const auto& [led, keys] : keysOfLed) {
     if (keys.size() > 1) shared.insert(std::set<int>(keys.begin(), keys.end()));
   }
-  EXPECT_EQ(shared, (std::set<std::set<int>>{{kUp, kNum6}, {IDC_KEY_LEFT, IDC_KEY_NUM_ENTER}, {IDC_KEY_DOWN, IDC_KEY_NUM_PLUS}}));
+  EXPECT_EQ(shared, (std::set<std::set<int>>{
+                        {kUp, kNum6}, {IDC_KEY_LEFT, IDC_KEY_NUM_ENTER}, {IDC_KEY_DOWN, IDC_KEY_NUM_PLUS}}));
   EXPECT_EQ(LedIndexOfKey(kFn), 61);
   EXPECT_EQ(LedIndexOfKey(kG1), -1);
   EXPECT_EQ(LedIndexOfKey(kD1), -1);
@@ -321,7 +333,8 @@ TEST_F(LightingModelTest, ResetWritesEffectOneTheDefaultUserSetsAndTheDefaultRec
   expected.push_back({"Begin"});
   for (int offset = 0; offset < 210; offset += 45) {
     const int length = std::min(45, 210 - offset);
-    expected.push_back({"WriteUserSets", 256 + offset,
+    expected.push_back({"WriteUserSets",
+                        256 + offset,
                         {FactoryUserSets().begin() + offset, FactoryUserSets().begin() + offset + length}});
   }
   expected.push_back({"End"});
@@ -383,12 +396,10 @@ struct EffectCase {
 
 TEST(LightingRules, ControlsAndDirectionPlacesFollowTheEffect) {
   const EffectCase cases[] = {
-      {1, true, true, true, false, "2"},     {3, true, true, true, false, "2"},
-      {4, true, true, true, false, ""},      {5, true, false, false, false, ""},
-      {7, true, false, false, false, ""},    {12, true, true, false, false, "3"},
-      {15, true, true, true, false, ""},     {25, true, false, false, false, ""},
-      {28, true, true, true, false, ""},     {254, true, false, false, true, ""},
-      {0, false, false, false, false, ""},   {29, false, false, false, false, ""},
+      {1, true, true, true, false, "2"},   {3, true, true, true, false, "2"},   {4, true, true, true, false, ""},
+      {5, true, false, false, false, ""},  {7, true, false, false, false, ""},  {12, true, true, false, false, "3"},
+      {15, true, true, true, false, ""},   {25, true, false, false, false, ""}, {28, true, true, true, false, ""},
+      {254, true, false, false, true, ""}, {0, false, false, false, false, ""}, {29, false, false, false, false, ""},
   };
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.effect);
@@ -408,9 +419,12 @@ TEST(LightingRules, DirectionPicturesShowTheEffectsFamilyWithTheChosenSideSelect
     const char* left;
     const char* right;
   } cases[] = {
-      {1, kDirectionLeft, "leftdown.bmp", "rightup.bmp"},  {1, kDirectionRight, "leftup.bmp", "rightdown.bmp"},
-      {3, kDirectionLeft, "kuosandown.bmp", "julong.bmp"}, {3, kDirectionRight, "kuosan.bmp", "julongdown.bmp"},
-      {15, kDirectionLeft, "updown.bmp", "downup.bmp"},    {15, kDirectionRight, "upup.bmp", "downdown.bmp"},
+      {1, kDirectionLeft, "leftdown.bmp", "rightup.bmp"},
+      {1, kDirectionRight, "leftup.bmp", "rightdown.bmp"},
+      {3, kDirectionLeft, "kuosandown.bmp", "julong.bmp"},
+      {3, kDirectionRight, "kuosan.bmp", "julongdown.bmp"},
+      {15, kDirectionLeft, "updown.bmp", "downup.bmp"},
+      {15, kDirectionRight, "upup.bmp", "downdown.bmp"},
       {16, 7, "leftup.bmp", "rightdown.bmp"},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,8 @@ bool Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(fs::u8path(folder))) names.push_back(entry.path().filename().u8string());
+  for (const auto& entry : fs::directory_iterator(fs::u8path(folder)))
+    names.push_back(entry.path().filename().u8string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -56,7 +57,10 @@ TEST(WriteFileReplacing, LeavesAnUnrelatedFileNamedLikeATemporary) {
 TEST(WriteFileReplacing, AFailedWriteKeepsWhatWasThere) {
   TempFolder folder;
   fs::create_directories(fs::u8path(folder.File("folder.tvp/inside")));
-  struct Case { std::string path; const char* why; } cases[] = {
+  struct Case {
+    std::string path;
+    const char* why;
+  } cases[] = {
       {folder.File("missing/x.tvp"), "no such folder"},
       {folder.File("folder.tvp"), "a folder cannot be replaced by a file"},
   };
@@ -92,7 +96,7 @@ TEST(RemoveLeftoverTemporaries, RemovesOnlyTheTargetsOwnOldTemporaries) {
   WriteBytes(folder.File("state.bin.fedc.new"), kOld);  // a writer at work
   RemoveLeftoverTemporaries(folder.File("state.bin"));
   EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"other.bin.1234.new", "state.bin", "state.bin.fedc.new",
-                                                             "state.bin.new", "state.bin.tmp", "state.bin.x1.new"}));
+                                                            "state.bin.new", "state.bin.tmp", "state.bin.x1.new"}));
   // A done write of the target clears what dead writers left, and only that.
   testing::WriteLeftover(folder.File("state.bin.0a0b.new"), kOld);
   ASSERT_TRUE(Write(folder.File("state.bin"), kNew));
@@ -173,7 +177,8 @@ TEST(WriteFileReplacing, KeepsThePermissionsOfTheFileItReplaces) {
   }
   // A file written anew is its owner's alone, from its temporary on.
   ASSERT_TRUE(Write(folder.File("new.tvp"), kNew));
-  EXPECT_EQ(fs::status(fs::u8path(folder.File("new.tvp"))).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(fs::u8path(folder.File("new.tvp"))).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 #endif
 

@@ -24,12 +24,16 @@ TEST(KeyCodes, EveryDefinedSlotRoundTripsThroughItsCode) {
 }
 
 TEST(KeyCodes, NamedSlotExamples) {
-  struct Case { KeyCode code; int slot; uint8_t usage; };
+  struct Case {
+    KeyCode code;
+    int slot;
+    uint8_t usage;
+  };
   const Case cases[] = {
       {0x11D, 0x9D, 0xE4},  // right Ctrl
       {0x145, 0xC5, 0x53},  // NumLock has no E0 prefix but sits among the E0 keys
       {0x045, 0x45, 0x48},  // Pause
-      {0x200, 256, 0}, {0x211, 273, 0},
+      {0x200, 256, 0},     {0x211, 273, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SlotOfCode(c.code), c.slot) << std::hex << c.code;
@@ -58,14 +62,15 @@ TEST(KeyCodes, EveryKeyboardUsageMapsBackToTheFirstSlotCarryingIt) {
 }
 
 TEST(KeyCodes, UsageOfCodeByPageKind) {
-  struct Case { KeyCode code; Usage usage; };
+  struct Case {
+    KeyCode code;
+    Usage usage;
+  };
   const Case cases[] = {
       {0x121, {kUsageKeyboard, 0xC4}},  // Calculator: consumer pseudo usage stays on the keyboard page
-      {0x15E, {kUsageSystem, 0x81}},
-      {0x171, {kUsageMouse, 0xF1}},
-      {0x162, {kUsageMouse, 0xF5}},
-      {0x054, {kUsageNone, 0}},         // SysReq has no usage
-      {0x202, {kUsageNone, 0}},         // G-keys have no descriptor
+      {0x15E, {kUsageSystem, 0x81}},   {0x171, {kUsageMouse, 0xF1}},
+      {0x162, {kUsageMouse, 0xF5}},    {0x054, {kUsageNone, 0}},  // SysReq has no usage
+      {0x202, {kUsageNone, 0}},                                   // G-keys have no descriptor
       {0x01E, {kUsageKeyboard, 0x04}},
   };
   for (const Case& c : cases) {
@@ -86,24 +91,22 @@ TEST(KeyCodes, CodeOfUsageForSystemAndConsumerPages) {
 }
 
 TEST(KeyCodes, MatrixCodes) {
-  struct Case { uint8_t m[3]; KeyCode code; };
+  struct Case {
+    uint8_t m[3];
+    KeyCode code;
+  };
   const Case cases[] = {
       {{0x02, 0x01, 0x30}, 0x11D},  // right Ctrl and right Shift: lowest bit first
-      {{0x02, 0x01, 0x00}, 0},
-      {{0x02, 0x02, 0x04}, 0x01E},
+      {{0x02, 0x01, 0x00}, 0},     {{0x02, 0x02, 0x04}, 0x01E},
       {{0x03, 0xE9, 0x00}, 0x130},  // consumer Volume Increment
       {{0x03, 0x92, 0x01}, 0x121},  // consumer Calculator (0x192)
-      {{0x03, 0x34, 0x12}, 0},
-      {{0x04, 0x81, 0x00}, 0x15E},
-      {{0x04, 0x84, 0x00}, 0},
-      {{0x01, 0x01, 0x02}, 0x172},
-      {{0x01, 0x01, 0x03}, 0},
-      {{0x01, 0x05, 0x01}, 0x161},
-      {{0x01, 0x05, 0xFF}, 0x162},
-      {{0x06, 0xA2, 0x03}, 0x202},
-      {{0x06, 0xA2, 0x13}, 0},
-      {{0x06, 0xA1, 0x03}, 0},
-      {{0x05, 0x01, 0x02}, 0}, {{0x05, 0x05, 0x01}, 0}, {{0x00, 0x02, 0x04}, 0}, {{0x09, 0x02, 0x04}, 0},
+      {{0x03, 0x34, 0x12}, 0},     {{0x04, 0x81, 0x00}, 0x15E},
+      {{0x04, 0x84, 0x00}, 0},     {{0x01, 0x01, 0x02}, 0x172},
+      {{0x01, 0x01, 0x03}, 0},     {{0x01, 0x05, 0x01}, 0x161},
+      {{0x01, 0x05, 0xFF}, 0x162}, {{0x06, 0xA2, 0x03}, 0x202},
+      {{0x06, 0xA2, 0x13}, 0},     {{0x06, 0xA1, 0x03}, 0},
+      {{0x05, 0x01, 0x02}, 0},     {{0x05, 0x05, 0x01}, 0},
+      {{0x00, 0x02, 0x04}, 0},     {{0x09, 0x02, 0x04}, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CodeOfMatrix(c.m), c.code) << std::hex << int(c.m[0]) << ' ' << int(c.m[1]) << ' ' << int(c.m[2]);
@@ -120,7 +123,11 @@ TEST(KeyCodes, ModifierMaskBitsBothWays) {
 }
 
 TEST(KeyCodes, VirtualKeyTableChoices) {
-  struct Case { uint8_t vk; uint8_t slot; };
+  struct Case {
+    uint8_t vk;
+    uint8_t slot;
+  };
+  // clang-format off
   const Case cases[] = {
       {0x0D, 0x1C}, {0x2C, 0xB7}, {0xA1, 0x36}, {0x10, 0x2A}, {0x11, 0x1D}, {0x12, 0x38}, {0x03, 0xC6},
       {0x21, 0xC9}, {0x22, 0xD1}, {0x23, 0xCF}, {0x24, 0xC7}, {0x25, 0xCB}, {0x26, 0xC8}, {0x27, 0xCD},
@@ -128,6 +135,7 @@ TEST(KeyCodes, VirtualKeyTableChoices) {
       {0x8B, 0xD2}, {0x8C, 0xD3}, {0x9C, 0xD4}, {0x9D, 0xD5}, {0x41, 0x1E}, {0x67, 0x47}, {0xA3, 0x9D},
       {0xFF, 0}, {0x00, 0}, {0x07, 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(SlotOfVirtualKey(c.vk), c.slot) << std::hex << int(c.vk);
   // Outside the choices, the table is the inverse of the primary VK column.
   for (int vk = 0; vk < 256; ++vk) {
@@ -141,7 +149,12 @@ TEST(KeyCodes, VirtualKeyTableChoices) {
 uint32_t LParam(int scan, bool extended) { return 1u | (uint32_t(scan) << 16) | (extended ? 1u << 24 : 0); }
 
 TEST(KeyCodes, KeyCodeOfWindowMessage) {
-  struct Case { uint32_t vk; uint32_t lParam; KeyCode code; const char* why; };
+  struct Case {
+    uint32_t vk;
+    uint32_t lParam;
+    KeyCode code;
+    const char* why;
+  };
   const Case cases[] = {
       {0x24, LParam(0x47, false), 0x047, "keypad 7 with NumLock off: VK_HOME is its secondary VK"},
       {0x24, LParam(0x47, true), 0x147, "the Home key"},

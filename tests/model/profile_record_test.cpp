@@ -37,9 +37,9 @@ TEST(ProfileRecord, DefaultHeadersAreTheFileHeaders) {
   HeaderArea area;
   BuildDefaultHeaderArea(area);
   const uint8_t fileHeader[32] = {0x46, 0x44, 32, 0, 3, 0, 1, 0, 0x40, 0x80, 0, 0, 0x00, 0x08, 0, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x76};
-  const uint8_t keyHeader[32] = {0x4B, 0x48, 32, 0, 0x20, 0x80, 0, 0, 4, 0, 0x00, 0x02, 0, 0, 0, 0,
-                                 0x45, 0x0C, 0x05, 0x75, 0x4F, 0x1C, 0x0E, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                                  0,    0,    0,  0, 0, 0, 0, 0, 0,    0,    0, 0, 0,    0,    0, 0x76};
+  const uint8_t keyHeader[32] = {0x4B, 0x48, 32,   0,    0x20, 0x80, 0,    0, 4, 0, 0x00, 0x02, 0, 0, 0, 0,
+                                 0x45, 0x0C, 0x05, 0x75, 0x4F, 0x1C, 0x0E, 0, 0, 0, 0,    0,    0, 0, 0, 0};
   EXPECT_EQ(std::memcmp(Bytes(area), fileHeader, 32), 0);
   EXPECT_EQ(std::memcmp(Bytes(area) + 32, keyHeader, 32), 0);
 }
@@ -74,7 +74,7 @@ TEST(ProfileRecord, MacroById) {
   record.macros[2].id = 1;
   EXPECT_EQ(MacroPositionById(record.macros, 7), 1);
   EXPECT_EQ(MacroPositionById(record.macros, 1), 2);
-  EXPECT_EQ(MacroPositionById(record.macros, 9), 0);  // unknown ids play the first macro
+  EXPECT_EQ(MacroPositionById(record.macros, 9), 0);        // unknown ids play the first macro
   EXPECT_EQ(MacroPositionById(record.macros, 0x10007), 0);  // the whole value must match
 }
 

@@ -6,7 +6,11 @@ namespace tavrel {
 namespace {
 
 TEST(TextFormat, NumberConversions) {
-  struct Case { std::u16string format; long long value; std::u16string expected; };
+  struct Case {
+    std::u16string format;
+    long long value;
+    std::u16string expected;
+  };
   const Case cases[] = {
       {u"At most %d macros.", 100, u"At most 100 macros."},
       {u"Key %03X", 0x64, u"Key 064"},
@@ -21,12 +25,17 @@ TEST(TextFormat, NumberConversions) {
 }
 
 TEST(TextFormat, GroupedNumbers) {
-  struct Case { long long value; std::u16string separator; std::u16string expected; };
+  struct Case {
+    long long value;
+    std::u16string separator;
+    std::u16string expected;
+  };
   const Case cases[] = {
-      {0, u".", u"0"},           {999, u".", u"999"},        {1000, u".", u"1.000"},
-      {8192, u",", u"8,192"},    {40000, u".", u"40.000"},   {1234567, u".", u"1.234.567"},
-      {-1234, u",", u"-1,234"},  {-999, u".", u"-999"},      {40000, u"", u"40000"},
-      {-9223372036854775807LL - 1, u".", u"-9.223.372.036.854.775.808"},
+      {0, u".", u"0"},          {999, u".", u"999"},
+      {1000, u".", u"1.000"},   {8192, u",", u"8,192"},
+      {40000, u".", u"40.000"}, {1234567, u".", u"1.234.567"},
+      {-1234, u",", u"-1,234"}, {-999, u".", u"-999"},
+      {40000, u"", u"40000"},   {-9223372036854775807LL - 1, u".", u"-9.223.372.036.854.775.808"},
   };
   for (const Case& c : cases) EXPECT_EQ(GroupedNumber(c.value, c.separator), c.expected) << c.value;
   // In a format: a plain %d/%i/%u is grouped; flags, a width or hex keep printf's form.
@@ -41,10 +50,13 @@ TEST(TextFormat, GroupSeparatorComesFromTheLanguage) {
     std::u16string value;
     std::u16string Text(std::string_view) const override { return value; }
   } texts;
-  struct Case { std::u16string text; std::u16string separator; };
+  struct Case {
+    std::u16string text;
+    std::u16string separator;
+  };
   // One character is the separator; a missing key ("#Error") or an empty one groups nothing.
-  for (const Case& c : {Case{u".", u"."}, Case{u",", u","}, Case{u"\u00a0", u"\u00a0"}, Case{u"#Error", u""},
-                        Case{u"", u""}}) {
+  for (const Case& c :
+       {Case{u".", u"."}, Case{u",", u","}, Case{u"\u00a0", u"\u00a0"}, Case{u"#Error", u""}, Case{u"", u""}}) {
     texts.value = c.text;
     EXPECT_EQ(GroupSeparator(texts), c.separator);
   }
@@ -63,17 +75,24 @@ TEST(TextFormat, Utf8RoundTrip) {
   const std::u16string text = u"Perfil \u00e9 \u20ac \U0001F600";
   EXPECT_EQ(Utf16FromUtf8(Utf8FromUtf16(text)), text);
   EXPECT_EQ(Utf8FromUtf16(u"\u00e9"), "\xc3\xa9");
-  EXPECT_EQ(Utf16FromUtf8("a\xff" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf16FromUtf8("a\xff"
+                          "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf16FromUtf8("a\xc3"), u"a\uFFFD");
   // No byte sequence passes for another text: overlong forms, surrogates and
   // code points above U+10FFFF are refused one byte at a time.
-  struct Case { const char* bytes; std::u16string text; } cases[] = {
-      {"\xc0\xaf", u"\uFFFD\uFFFD"},                  // an overlong "/"
-      {"\xc0\x80", u"\uFFFD\uFFFD"},                  // an overlong NUL
+  struct Case {
+    const char* bytes;
+    std::u16string text;
+  } cases[] = {
+      {"\xc0\xaf", u"\uFFFD\uFFFD"},  // an overlong "/"
+      {"\xc0\x80", u"\uFFFD\uFFFD"},  // an overlong NUL
       {"\xe0\x80\xaf", u"\uFFFD\uFFFD\uFFFD"},
-      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},        // a lone high surrogate
+      {"\xed\xa0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a lone high surrogate
       {"\xf7\xbf\xbf\xbf", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-      {"\xe2" "A", u"\uFFFDA"},                      // cut short: the next byte stays
+      {"\xe2"
+       "A",
+       u"\uFFFDA"},  // cut short: the next byte stays
       {"\xf0\x9f\x98\x80", u"\U0001F600"},
       {"\xef\xbf\xbd", u"\uFFFD"},
   };

@@ -197,13 +197,34 @@ TEST_F(ValidateTest, EveryHeaderByteIsCovered) {
 }
 
 TEST_F(ValidateTest, FlagTrailingBytesAndKeyTableHeader) {
-  struct Case { const char* what; int expected; void (*change)(std::vector<uint8_t>&); } cases[] = {
-      {"flag 1", 1, [](std::vector<uint8_t>& b) { b[30] = 1; FixChecksum(b); }},
-      {"flag 2", 0, [](std::vector<uint8_t>& b) { b[30] = 2; FixChecksum(b); }},
+  struct Case {
+    const char* what;
+    int expected;
+    void (*change)(std::vector<uint8_t>&);
+  } cases[] = {
+      {"flag 1", 1,
+       [](std::vector<uint8_t>& b) {
+         b[30] = 1;
+         FixChecksum(b);
+       }},
+      {"flag 2", 0,
+       [](std::vector<uint8_t>& b) {
+         b[30] = 2;
+         FixChecksum(b);
+       }},
       {"bytes after T", 1, [](std::vector<uint8_t>& b) { b.insert(b.end(), 100, 0x77); }},
       {"key-table header", 1, [](std::vector<uint8_t>& b) { std::fill(b.begin() + 32, b.begin() + 64, 0xFF); }},
-      {"T beyond the file", 1, [](std::vector<uint8_t>& b) { WriteU32(&b[16], 500); WriteU32(&b[8], 32832 + 500); FixChecksum(b); }},
-      {"T not the sum", 0, [](std::vector<uint8_t>& b) { WriteU32(&b[16], 500); FixChecksum(b); }},
+      {"T beyond the file", 1,
+       [](std::vector<uint8_t>& b) {
+         WriteU32(&b[16], 500);
+         WriteU32(&b[8], 32832 + 500);
+         FixChecksum(b);
+       }},
+      {"T not the sum", 0,
+       [](std::vector<uint8_t>& b) {
+         WriteU32(&b[16], 500);
+         FixChecksum(b);
+       }},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = good;
@@ -213,9 +234,13 @@ TEST_F(ValidateTest, FlagTrailingBytesAndKeyTableHeader) {
 }
 
 TEST_F(ValidateTest, TheFaultNamesTheFirstFailingCheck) {
-  struct Case { const char* key; void (*change)(std::vector<uint8_t>&); } cases[] = {
+  struct Case {
+    const char* key;
+    void (*change)(std::vector<uint8_t>&);
+  } cases[] = {
       {"PROFILE_FILE_BAD_MARKER", [](std::vector<uint8_t>& b) { b[0] = 'x'; }},
-      {"PROFILE_FILE_TOO_MANY_MACROS", [](std::vector<uint8_t>& b) {
+      {"PROFILE_FILE_TOO_MANY_MACROS",
+       [](std::vector<uint8_t>& b) {
          b[14] = 101;  // N = 101, with matching total and checksum
          WriteU32(&b[8], 32832 + 101 * 16512);
          FixChecksum(b);
@@ -244,14 +269,20 @@ class LoadTest : public ::testing::Test {
     EXPECT_TRUE(WriteProfileFile(record, path));
     return ReadBytes(path);  // string block "ab\0c\0" at 32832, 10 bytes
   }
-  static void SetValue(std::vector<uint8_t>& file, int entry, uint32_t value) { WriteU32(&file[64 + 16 * entry + 4], value); }
+  static void SetValue(std::vector<uint8_t>& file, int entry, uint32_t value) {
+    WriteU32(&file[64 + 16 * entry + 4], value);
+  }
 
   TempFolder folder;
   std::string path = folder.File("l.tvp");
 };
 
 TEST_F(LoadTest, StringOffsetsInsideAndOutsideTheBlock) {
-  struct Case { const char* what; uint32_t offset; std::optional<std::u16string> text; } cases[] = {
+  struct Case {
+    const char* what;
+    uint32_t offset;
+    std::optional<std::u16string> text;
+  } cases[] = {
       {"offset 0", 0, u"ab"},
       {"offset 6", 6, u"c"},
       {"odd offset rounds down", 7, u"c"},

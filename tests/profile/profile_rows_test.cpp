@@ -78,8 +78,8 @@ TEST(ProfileRows, ApplyRecordsEveryRowAndActivatesTheCheckedOne) {
   ASSERT_TRUE(rows.SetChecked(2, true));
   ProfileApplyPlan plan = rows.PlanApply();
   const std::u16string cacheAsRecorded = kCacheFolder + u"$Profile0.tvp";
-  EXPECT_EQ(plan.recordedPaths, (std::vector<std::u16string>{cacheAsRecorded, cacheAsRecorded, cacheAsRecorded,
-                                                             u"D:\\keys\\game.tvp"}))
+  EXPECT_EQ(plan.recordedPaths,
+            (std::vector<std::u16string>{cacheAsRecorded, cacheAsRecorded, cacheAsRecorded, u"D:\\keys\\game.tvp"}))
       << "paths are made from the columns";
   EXPECT_EQ(plan.activeProfile, 2);
   EXPECT_TRUE(plan.fileToRestore.empty());

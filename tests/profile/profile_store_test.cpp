@@ -219,8 +219,8 @@ TEST_F(StoreTest, ReloadTakesTheKeyboardIntoTheCacheAndTheRecord) {
 TEST_F(StoreTest, ReadingTheKeyboardThroughItsFaults) {
   std::vector<MacroRecord> macros = {NamedMacro(u"a", 1, {{0, 0x01E, 0}})};
   const std::vector<uint8_t> area = EncodeMacroArea(macros, ComputeMacroAreaSizes(macros).withNames, true);
-  const std::vector<std::string> allRead = {"ReadSettings", "ReadKeyMap 0", "ReadKeyMap 1", "ReadKeyMap 2",
-                                            "ReadMacroArea 16", "ReadMacroArea 28"};
+  const std::vector<std::string> allRead = {"ReadSettings", "ReadKeyMap 0",     "ReadKeyMap 1",
+                                            "ReadKeyMap 2", "ReadMacroArea 16", "ReadMacroArea 28"};
   struct Case {
     const char* what;
     void (*fault)(FakeKeyboard&);
@@ -258,7 +258,8 @@ TEST_F(StoreTest, ReloadThatCannotReadAKeyTableGivesTheDefaultRecordAndKeepsTheC
   store.ReloadFromKeyboard(false);
   EXPECT_TRUE(HeldHeaderIs(state, *DefaultRecord().header));
   EXPECT_EQ(ReadBytes(store.CachePath()), (std::vector<uint8_t>{1, 2}));
-  EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_KEYS_UNREADABLE"}) << "the user learns the window shows defaults";
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"PROFILE_KEYS_UNREADABLE"})
+      << "the user learns the window shows defaults";
 
   ui.messages.clear();
   keyboard.present = false;
@@ -344,7 +345,10 @@ TEST_F(StoreTest, ActiveProfileIsCachedAndReReadAfterAFailedSet) {
 }
 
 TEST_F(StoreTest, SwitchWithoutChanges) {
-  struct Case { int index; int active; } cases[] = {{1, 1}, {3, 0}, {7, 0}};
+  struct Case {
+    int index;
+    int active;
+  } cases[] = {{1, 1}, {3, 0}, {7, 0}};
   for (const Case& c : cases) {
     keyboard.settings[kSettingsActiveProfile] = 2;
     EXPECT_EQ(store.SwitchProfile(c.index), 1);
@@ -476,9 +480,9 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
   // A header that passes the check but promises a macro the file does not hold.
   ProfileRecord cut = DefaultRecord();
   FillFileHeader(*cut.header, 1, 0, cut.header->file.flag);
-  WriteBytes(folder.File("cut.tvp"), std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(cut.header.get()),
-                                                          reinterpret_cast<const uint8_t*>(cut.header.get()) +
-                                                              kHeaderAreaSize));
+  WriteBytes(folder.File("cut.tvp"),
+             std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(cut.header.get()),
+                                  reinterpret_cast<const uint8_t*>(cut.header.get()) + kHeaderAreaSize));
   ASSERT_EQ(CheckProfileFile(folder.File("cut.tvp")).result, kFileValid);
   WriteBytes(folder.File("junk.tvp"), std::vector<uint8_t>(40000, 'x'));
   // A file cut inside its string block: a program key would lose its text.
@@ -501,11 +505,12 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
   state.record.Edit([&](ProfileRecord& record) {
     EntryAt(record, 0, 0x1E).kind = kKindDisabled;  // the user's own assignment
   });
-  struct Case { std::string file; std::u16string why; } cases[] = {
-      {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},
-      {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
-      {"texts.tvp", u"PROFILE_FILE_CUT_IN_TEXTS"},
-      {"absent.tvp", u"PROFILE_FILE_NOT_FOUND"},
+  struct Case {
+    std::string file;
+    std::u16string why;
+  } cases[] = {
+      {"junk.tvp", u"PROFILE_FILE_BAD_MARKER"},    {"cut.tvp", u"PROFILE_FILE_CUT_IN_MACROS"},
+      {"texts.tvp", u"PROFILE_FILE_CUT_IN_TEXTS"}, {"absent.tvp", u"PROFILE_FILE_NOT_FOUND"},
       {"large.tvp", u"macros need 16616 of 3200"},
   };
   for (const Case& c : cases) {
@@ -526,7 +531,10 @@ TEST_F(StoreTest, ARefusedImportSaysWhyOnceAndChangesNothing) {
 // Key codes and macro ids are 16-bit: a file with a larger value was not written
 // by the program, and the keyboard would get another key than the file names.
 TEST_F(StoreTest, ImportRefusesKeyCodesAndMacroIdsAbove16Bits) {
-  struct Case { KeyEntry entry; const char* what; } cases[] = {
+  struct Case {
+    KeyEntry entry;
+    const char* what;
+  } cases[] = {
       {{kKindSingleKey, 0, 0x1001E, 0, 0}, "key code 0x1001E (A, cut to 16 bits)"},
       {{kKindMacro, 0, 0x10001, 0, 0}, "macro id 0x10001"},
   };
@@ -596,11 +604,13 @@ TEST(ApplyFailure, SaysWhatFailedAndWhy) {
     std::u16string text;
   } cases[] = {
       {outcome(true, 1, device::kDone), u""},
-      {outcome(false, 1, device::kDone), u"MAIN_APPLY_FAILED\nMAIN_APPLY_CACHE_FAILEDC:\\cache.tvp\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(false, 1, device::kDone),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_CACHE_FAILEDC:\\cache.tvp\nMAIN_APPLY_CHANGES_KEPT"},
       {outcome(true, 0, device::kNoKeyboard, MacroFit::kRefuse),
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_MACROS_TOO_LARGE\nMAIN_APPLY_CHANGES_KEPT"},
       {outcome(true, 0, device::kRefused), u"MAIN_APPLY_FAILED\nMAIN_APPLY_SERVICE_REFUSED\nMAIN_APPLY_CHANGES_KEPT"},
-      {outcome(true, 0, device::kStatusFF), u"MAIN_APPLY_FAILED\nMAIN_APPLY_KEYBOARD_ERROR-102\nMAIN_APPLY_CHANGES_KEPT"},
+      {outcome(true, 0, device::kStatusFF),
+       u"MAIN_APPLY_FAILED\nMAIN_APPLY_KEYBOARD_ERROR-102\nMAIN_APPLY_CHANGES_KEPT"},
       {outcome(false, 0, device::kNoAnswer, std::nullopt),
        u"MAIN_APPLY_FAILED\nMAIN_APPLY_CACHE_FAILEDC:\\cache.tvp\nMAIN_APPLY_NO_ANSWER\nMAIN_APPLY_CHANGES_KEPT"},
       // The writes were answered, but the keyboard read back holds something else.
@@ -681,6 +691,7 @@ TEST_F(StoreTest, SpaceMessageComesAfterTheWrites) {
       commandsBefore.push_back(keyboard_.log.size());
     }
     std::vector<size_t> commandsBefore;
+
    private:
     const FakeKeyboard& keyboard_;
   } orderUi(keyboard);

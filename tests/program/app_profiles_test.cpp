@@ -32,8 +32,8 @@ constexpr int kProfileButtons[] = {IDC_PROFILE_1, IDC_PROFILE_2, IDC_PROFILE_3};
 class FrontProgram {
  public:
   FrontProgram(const wchar_t* exe, const wchar_t* title, int x) {
-    std::wstring line = L"\"" + ProgramDriver::BinFolder() + exe + L"\" \"" + title + L"\" " + std::to_wstring(x) +
-                        L" 860";
+    std::wstring line =
+        L"\"" + ProgramDriver::BinFolder() + exe + L"\" \"" + title + L"\" " + std::to_wstring(x) + L" 860";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
@@ -60,11 +60,12 @@ class FrontProgram {
 class AppProfilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kRulesKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.Receive(), nullptr);
+    RegCreateKeyExW(HKEY_CURRENT_USER, kRulesKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key_.Receive(),
+                    nullptr);
     wchar_t text[4096] = L"";
     DWORD size = sizeof text;
-    hadRules_ = RegQueryValueExW(key_.Get(), L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) ==
-                ERROR_SUCCESS;
+    hadRules_ =
+        RegQueryValueExW(key_.Get(), L"Rules", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size) == ERROR_SUCCESS;
     savedRules_ = text;
   }
   void TearDown() override {
@@ -118,8 +119,9 @@ class AppProfilesTest : public testing::Test {
 };
 
 TEST_F(AppProfilesTest, TheKeyboardFollowsTheProgramInFrontAndTheUsersChoiceWins) {
-  WriteRules(L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n"
-             L"rule=1|FRONT_WINDOW_TWO.EXE|\n");
+  WriteRules(
+      L"TavrelAppRules 1\nenabled=1\nfallback=-1\nrule=2|front_window_one.exe|\n"
+      L"rule=1|FRONT_WINDOW_TWO.EXE|\n");
   window_ = driver_.StartWithWindowOpen(copy_);
   ASSERT_NE(window_, nullptr);
   ASSERT_EQ(ActiveProfile(), 0);
@@ -177,7 +179,8 @@ TEST_F(AppProfilesTest, SwitchingOffFromTheTrayMenuStopsFollowing) {
   HWND menu = driver_.PopupMenuOf(*copy_);
   ASSERT_NE(menu, nullptr);
   ProgramDriver::WaitUntilHandled(window_);
-  EXPECT_TRUE(ProgramDriver::SaveScreenshot(menu, ProgramDriver::BinFolder() + L"..\\screenshot-tray-menu-app-profiles.png"));
+  EXPECT_TRUE(
+      ProgramDriver::SaveScreenshot(menu, ProgramDriver::BinFolder() + L"..\\screenshot-tray-menu-app-profiles.png"));
   for (WPARAM key : {VK_UP, VK_UP, VK_RETURN}) PostMessageW(menu, WM_KEYDOWN, key, 0);
   ASSERT_TRUE(ProgramDriver::WaitVisible(menu, false));
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
@@ -208,7 +211,6 @@ TEST_F(AppProfilesTest, ADamagedRuleSetIsReportedAndIgnored) {
   EXPECT_EQ(ActiveProfile(), 0) << "nothing of the damaged set is used";
   EXPECT_TRUE(copy_->Running());
 }
-
 
 // The rules dialog as a user fills it in: a rule whose program is picked from
 // the running programs, the profile when no rule matches, switched on; OK
@@ -246,7 +248,8 @@ TEST_F(AppProfilesTest, RulesMadeInTheDialogAreStoredAndFollowed) {
   // A program name the rules cannot keep is refused with a word.
   SendMessageW(GetDlgItem(rule, IDC_RULE_PROGRAM), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"a|b.exe"));
   PostMessageW(rule, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(driver_.DismissMessages(*copy_, {rules, rule}), std::vector<std::wstring>{LanguageText("APPRULE_BAD_PROGRAM")});
+  EXPECT_EQ(driver_.DismissMessages(*copy_, {rules, rule}),
+            std::vector<std::wstring>{LanguageText("APPRULE_BAD_PROGRAM")});
   ASSERT_TRUE(IsWindowVisible(rule)) << "the rule stays open";
   // The running programs offer front_window_two.exe; picking it fills the name.
   HWND running = GetDlgItem(rule, IDC_RULE_RUNNING);

@@ -18,11 +18,14 @@ namespace tavrel::test {
 namespace {
 
 // Main window controls.
-constexpr int kApply = IDC_APPLY, kKeyA = IDC_KEY_A, kKeyB = IDC_KEY_B, kGKey1 = IDC_GKEY_1, kProfile2 = IDC_PROFILE_2, kMacroButton = IDC_MACRO;
+constexpr int kApply = IDC_APPLY, kKeyA = IDC_KEY_A, kKeyB = IDC_KEY_B, kGKey1 = IDC_GKEY_1, kProfile2 = IDC_PROFILE_2,
+              kMacroButton = IDC_MACRO;
 constexpr int kKeyF12 = IDC_KEY_F12, kKeyRightAlt = IDC_KEY_RIGHT_ALT, kReset = IDC_RESET;
 // Dialog controls.
-constexpr int kPageKey = IDC_PAGE_KEY, kPageMacro = IDC_PAGE_MACRO, kPageMedia = IDC_PAGE_MEDIA, kPageFunction = IDC_PAGE_FUNCTION, kClear = IDC_CLEAR;
-constexpr int kKeyField = IDC_KEY_FIELD, kMouseCheck = IDC_MOUSE_CHECK, kMouseList = IDC_MOUSE_LIST, kMediaList = IDC_MEDIA_LIST, kFunctionList = IDC_FUNCTION_LIST;
+constexpr int kPageKey = IDC_PAGE_KEY, kPageMacro = IDC_PAGE_MACRO, kPageMedia = IDC_PAGE_MEDIA,
+              kPageFunction = IDC_PAGE_FUNCTION, kClear = IDC_CLEAR;
+constexpr int kKeyField = IDC_KEY_FIELD, kMouseCheck = IDC_MOUSE_CHECK, kMouseList = IDC_MOUSE_LIST,
+              kMediaList = IDC_MEDIA_LIST, kFunctionList = IDC_FUNCTION_LIST;
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
 
 LARGE_INTEGER Now() {
@@ -155,8 +158,7 @@ TEST_F(AssignTest, EveryPageStoresItsChoice) {
          SendMessageW(GetDlgItem(d, kFunctionList), CB_SETCURSEL, 2, 0);
        },
        "KEY_PROMPT_FUNCTION", L"screenshot-assign-function.png"},
-      {"Clear returns the key to its own function", kKeyA, false, [&](HWND d) { Click(d, kClear); }, nullptr,
-       nullptr},
+      {"Clear returns the key to its own function", kKeyA, false, [&](HWND d) { Click(d, kClear); }, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,7 +207,8 @@ TEST_F(AssignTest, TheMouseListLeavesNoFrameOfTheKeyField) {
 TEST_F(AssignTest, TheMacroButtonOpensTheMacroPageAloneInTheMiddle) {
   HWND dialog = OpenFor(kMacroButton);
   ASSERT_NE(dialog, nullptr);
-  for (int page : {kPageKey, kPageMedia, kPageFunction, kClear}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, page)));
+  for (int page : {kPageKey, kPageMedia, kPageFunction, kClear})
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, page)));
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, kPageMacro)));
   RECT area{};
   GetWindowRect(dialog, &area);

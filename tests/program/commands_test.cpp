@@ -25,8 +25,10 @@ namespace tavrel::test {
 namespace {
 
 // Control and command ids of the main window.
-constexpr int kApply = IDC_APPLY, kReset = IDC_RESET, kHelp = IDC_HELP_BUTTON, kLogo = IDC_LOGO, kWeb1 = IDC_WEB_1, kWeb2 = IDC_WEB_2;
-constexpr int kProgressPicture = IDC_PROGRESS, kKeyA = IDC_KEY_A, kKeyB = IDC_KEY_B, kReportRate1 = IDC_REPORT_1, kReportRate3 = IDC_REPORT_3;
+constexpr int kApply = IDC_APPLY, kReset = IDC_RESET, kHelp = IDC_HELP_BUTTON, kLogo = IDC_LOGO, kWeb1 = IDC_WEB_1,
+              kWeb2 = IDC_WEB_2;
+constexpr int kProgressPicture = IDC_PROGRESS, kKeyA = IDC_KEY_A, kKeyB = IDC_KEY_B, kReportRate1 = IDC_REPORT_1,
+              kReportRate3 = IDC_REPORT_3;
 constexpr size_t kReportRateByte = 15;  // of profile 1's lighting record
 constexpr int kAbout = ID_TRAY_ABOUT, kRestore = ID_FILE_RESTORE, kBackup = ID_FILE_BACKUP, kTrayExit = ID_TRAY_EXIT;
 constexpr uint8_t kWriteKeyMap = 8, kWriteMacroArea = 10, kBegin = 1, kEnd = 2, kReadDefaultKeyMap = 15;
@@ -74,9 +76,7 @@ class CommandsTest : public testing::Test {
     return IsWindowEnabled(GetDlgItem(window_, kApply)) != FALSE;
   }
 
-  std::vector<uint8_t> KeyTablesWritten() {
-    return Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512);
-  }
+  std::vector<uint8_t> KeyTablesWritten() { return Image(Reports(driver_.WireLog()), true, kWriteKeyMap, 3 * 512); }
 
   ProgramDriver driver_{true};
   Copy* copy_ = nullptr;
@@ -127,9 +127,8 @@ TEST_F(CommandsTest, RestoreUploadsInOrderAndBackupRestoresTheSameKeyboard) {
 // One message says which file was refused and why; the record, the keyboard
 // and the Apply button stay as they were.
 TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
-  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
-    EntryAt(r, 2, 0x1E).kind = kKindDisabled;
-  });
+  const std::wstring changed =
+      ProfileFile(L"changed.tvp", [](ProfileRecord& r) { EntryAt(r, 2, 0x1E).kind = kKindDisabled; });
   Restore(changed);
   driver_.ClearWireLog();
 
@@ -145,7 +144,10 @@ TEST_F(CommandsTest, RestoreRefusesBadFilesSayingWhyAndKeepsTheRecord) {
       .write(reinterpret_cast<const char*>(record.header.get()), kHeaderAreaSize);
   // A sound file whose macros the keyboard cannot hold.
   const std::wstring large = ProfileFile(L"large.tvp", GiveMacrosTooLargeForTheKeyboard);
-  struct Case { std::wstring path; std::wstring message; } cases[] = {
+  struct Case {
+    std::wstring path;
+    std::wstring message;
+  } cases[] = {
       {junk, RestoreRefusedText(junk, "PROFILE_FILE_BAD_MARKER")},
       {cut, RestoreRefusedText(cut, "PROFILE_FILE_CUT_IN_MACROS")},
       {large, RestoreRefusedText(large, "PROFILE_FILE_MACROS_TOO_LARGE", {kTooLargeMacroBytes, kFactoryMacroCapacity})},
@@ -173,8 +175,8 @@ class DocumentsFolder {
   explicit DocumentsFolder(const std::wstring& folder) {
     CreateDirectoryW(folder.c_str(), nullptr);
     DWORD bytes = sizeof saved_;
-    had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
-                        &type_, saved_, &bytes) == ERROR_SUCCESS;
+    had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type_,
+                        saved_, &bytes) == ERROR_SUCCESS;
     Set(REG_EXPAND_SZ, folder.c_str());
   }
   ~DocumentsFolder() {
@@ -241,9 +243,8 @@ TEST_F(CommandsTest, BackupAndRestoreOpenInDocumentsThenInTheLastFolderUsed) {
 }
 
 TEST_F(CommandsTest, ARefusedRestoreStaysModifiedAndOkAppliesAndHides) {
-  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
-    EntryAt(r, 0, 0x1E).kind = kKindDisabled;
-  });
+  const std::wstring changed =
+      ProfileFile(L"changed.tvp", [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
   driver_.Keyboard("fault refuse");
   Command(kRestore);
   ChooseFile(changed);
@@ -295,7 +296,8 @@ TEST_F(CommandsTest, AnApplyCutShortByAnUnplugSurvivesTheArrival) {
   ASSERT_TRUE(WaitForKeyboard());
   EXPECT_FALSE(ApplyEnabled());
   EXPECT_EQ(driver_.KeyboardBytes("keymaps", 0, 378),
-            std::vector<uint8_t>(factoryMap_.begin(), factoryMap_.begin() + 378)) << "the defaults, all of them";
+            std::vector<uint8_t>(factoryMap_.begin(), factoryMap_.begin() + 378))
+      << "the defaults, all of them";
 }
 
 TEST_F(CommandsTest, ResetAsksAndOnYesTheKeyboardGetsItsFactoryMap) {
@@ -504,12 +506,11 @@ TEST_F(CommandsTest, AKeysTooltipNamesItsAssignment) {
     EntryAt(r, 0, 0x1E) = {kKindSingleKey, 0, kKeyRightCtrl, 0, 0};
   }));
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
-  const std::wstring assigned = TooltipOf(copy_->process,
-                                          GetDlgItem(window_, kKeyA));
-  const std::wstring plain = TooltipOf(copy_->process,
-                                       GetDlgItem(window_, kKeyB));
+  const std::wstring assigned = TooltipOf(copy_->process, GetDlgItem(window_, kKeyA));
+  const std::wstring plain = TooltipOf(copy_->process, GetDlgItem(window_, kKeyB));
   EXPECT_EQ(plain, L"B") << "an unassigned key shows its name alone";
-  EXPECT_EQ(assigned.rfind(L"A" + LanguageText("KEY_PROMPT_SET") + LanguageText("KEY_PROMPT_SINGLE"), 0), 0u) << assigned;
+  EXPECT_EQ(assigned.rfind(L"A" + LanguageText("KEY_PROMPT_SET") + LanguageText("KEY_PROMPT_SINGLE"), 0), 0u)
+      << assigned;
   EXPECT_EQ(assigned.back(), L')') << assigned;
 }
 

@@ -106,11 +106,11 @@ class KeyTableTest : public testing::Test {
   void Restore(uint16_t kind) {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    const std::wstring path = WriteChangedProfile(
-        temp, (L"tavrel-keytable-" + std::to_wstring(GetCurrentProcessId()) + L".tvp").c_str(),
-        [kind](ProfileRecord& r) {
-          for (int slot : {0x1E, 256, 264, 265, 273}) EntryAt(r, 0, slot).kind = kind;
-        });
+    const std::wstring path =
+        WriteChangedProfile(temp, (L"tavrel-keytable-" + std::to_wstring(GetCurrentProcessId()) + L".tvp").c_str(),
+                            [kind](ProfileRecord& r) {
+                              for (int slot : {0x1E, 256, 264, 265, 273}) EntryAt(r, 0, slot).kind = kind;
+                            });
     driver_.ClearWireLog();
     PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ID_FILE_RESTORE, 0), 0);
     ASSERT_TRUE(driver_.ChooseFile(*copy_, path));
@@ -149,16 +149,19 @@ TEST_F(KeyTableTest, EveryKindReachesTheKeyboardOnKeysAndGKeysOfBothBanks) {
   };
   const Kind kinds[] = {
       {"key C", viaDialog([](KeyTableTest& t, HWND d) { t.Press(d, 'C', "IDS_KEYBOARD_C"); }), {0x02, 0x02, 0x06}},
-      {"left Ctrl", viaDialog([](KeyTableTest& t, HWND d) { t.Press(d, VK_LCONTROL, "IDS_KEYBOARD_LCTRL"); }),
+      {"left Ctrl",
+       viaDialog([](KeyTableTest& t, HWND d) { t.Press(d, VK_LCONTROL, "IDS_KEYBOARD_LCTRL"); }),
        {0x02, 0x01, 0x01}},
       {"right mouse button", viaDialog([](KeyTableTest& t, HWND d) { t.Mouse(d, 1); }), {0x01, 0x01, 0x02}},
       {"wheel down", viaDialog([](KeyTableTest& t, HWND d) { t.Mouse(d, 4); }), {0x01, 0x05, 0xFF}},
-      {"multimedia: Volume Up (consumer usage 0x00E9)", viaDialog([](KeyTableTest& t, HWND d) {
+      {"multimedia: Volume Up (consumer usage 0x00E9)",
+       viaDialog([](KeyTableTest& t, HWND d) {
          t.Click(d, IDC_PAGE_MEDIA);
          t.Choose(d, IDC_MEDIA_LIST, 6);
        }),
        {0x03, 0xE9, 0x00}},
-      {"function 3", viaDialog([](KeyTableTest& t, HWND d) {
+      {"function 3",
+       viaDialog([](KeyTableTest& t, HWND d) {
          t.Click(d, IDC_PAGE_FUNCTION);
          t.Choose(d, IDC_FUNCTION_LIST, 2);
        }),
@@ -166,7 +169,8 @@ TEST_F(KeyTableTest, EveryKindReachesTheKeyboardOnKeysAndGKeysOfBothBanks) {
       {"the first macro",
        [](KeyTableTest& t, const Target& target) {
          if (target.button == kGKey9 && !target.bankB) {
-           t.Assign(target, [&](HWND d) { t.Click(d, IDC_MACRO_ADD); }, kMacroButton);
+           t.Assign(
+               target, [&](HWND d) { t.Click(d, IDC_MACRO_ADD); }, kMacroButton);
          } else {
            t.Assign(target, [&](HWND d) { t.Macro(d); });
          }

@@ -24,9 +24,11 @@ namespace tavrel::test {
 namespace {
 
 // Controls of the panel and the main window.
-constexpr int kLamp = IDC_LAMP, kLampLabel = IDC_LAMP_LABEL, kDirectionLeft = IDC_DIRECTION_LEFT, kClearSet = IDC_CLEAR_SET;
+constexpr int kLamp = IDC_LAMP, kLampLabel = IDC_LAMP_LABEL, kDirectionLeft = IDC_DIRECTION_LEFT,
+              kClearSet = IDC_CLEAR_SET;
 constexpr int kPen = IDC_PEN, kEraser = IDC_ERASER;
-constexpr int kKeyF1 = IDC_KEY_F1, kKeyA = IDC_KEY_A, kKeyF5 = IDC_KEY_F5, kKeyUp = IDC_KEY_UP, kKeyNum6 = IDC_KEY_NUM_6, kKeyEsc = IDC_KEY_ESC;
+constexpr int kKeyF1 = IDC_KEY_F1, kKeyA = IDC_KEY_A, kKeyF5 = IDC_KEY_F5, kKeyUp = IDC_KEY_UP,
+              kKeyNum6 = IDC_KEY_NUM_6, kKeyEsc = IDC_KEY_ESC;
 constexpr uint8_t kWriteLighting = 6, kWriteUserSets = 17, kReadSettings = 3;
 
 constexpr uint8_t kFactoryRecord[35] = {0x01, 0x05, 0x03, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x08, 0xFF, 0xFF, 0xFF,
@@ -301,11 +303,11 @@ TEST_F(LightingTest, PanelTextsFollowTheLanguage) {
   RegCreateKeyExW(HKEY_CURRENT_USER, kSettingsKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, key.Receive(),
                   nullptr);
   DWORD stored = 0, size = sizeof stored;
-  const bool hadStored =
-      RegQueryValueExW(key.Get(), L"dwLanguageId", nullptr, nullptr, reinterpret_cast<BYTE*>(&stored), &size) ==
-      ERROR_SUCCESS;
+  const bool hadStored = RegQueryValueExW(key.Get(), L"dwLanguageId", nullptr, nullptr,
+                                          reinterpret_cast<BYTE*>(&stored), &size) == ERROR_SUCCESS;
   const DWORD portuguese = 1046;
-  RegSetValueExW(key.Get(), L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&portuguese), sizeof portuguese);
+  RegSetValueExW(key.Get(), L"dwLanguageId", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&portuguese),
+                 sizeof portuguese);
   Restart();
   ShowPanel(true);
   ChooseEffect(254);

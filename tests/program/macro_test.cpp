@@ -28,9 +28,7 @@ constexpr int kApply = IDC_APPLY, kGKey1 = IDC_GKEY_1, kMacroButton = IDC_MACRO;
 const std::wstring kPress = L"\u2193", kRelease = L"  \u2191";
 
 // A wait as the list shows it, grouped the language's way.
-std::wstring Wait(long long ms) {
-  return ToWide(GroupedNumber(ms, ToU16(LanguageText("NUMBER_GROUP_SEPARATOR"))));
-}
+std::wstring Wait(long long ms) { return ToWide(GroupedNumber(ms, ToU16(LanguageText("NUMBER_GROUP_SEPARATOR")))); }
 
 // What the screen shows in a cell: the pixels that stand out from its
 // background (its most common colour), how many rows they span and where
@@ -102,7 +100,9 @@ class MacroTest : public testing::Test {
   std::unique_ptr<RemoteList> actions_;
 
  private:
-  std::vector<uint8_t> ReadMacros(size_t offset, size_t length) { return driver_.KeyboardBytes("macros", offset, length); }
+  std::vector<uint8_t> ReadMacros(size_t offset, size_t length) {
+    return driver_.KeyboardBytes("macros", offset, length);
+  }
 };
 
 TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
@@ -136,8 +136,9 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
     ProgramDriver::Mouse(at, MOUSEEVENTF_LEFTDOWN);
     ProgramDriver::Mouse(at, MOUSEEVENTF_LEFTUP);
   }
-  ASSERT_TRUE(Poll([&] { return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE; }))
-      << "a double-click opens the wait for typing";
+  ASSERT_TRUE(Poll([&] {
+    return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE;
+  })) << "a double-click opens the wait for typing";
   for (char digit : std::string("12345")) ProgramDriver::PressKey(static_cast<WORD>(digit));
   ProgramDriver::PressKey(VK_RETURN);
   EXPECT_TRUE(Poll([&] { return actions_->Text(1, 2) == Wait(12340); })) << "rounded down to tens of milliseconds";
@@ -146,7 +147,9 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
   actions_->Select(0);
   actions_->Select(2, true);
   ProgramDriver::PressKey(VK_F2);
-  ASSERT_TRUE(Poll([&] { return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE; }));
+  ASSERT_TRUE(Poll([&] {
+    return IsWindowVisible(GetDlgItem(GetDlgItem(dialog, IDC_MACRO_ACTIONS), IDC_MACRO_CELL_EDIT)) != FALSE;
+  }));
   for (char digit : std::string("70")) ProgramDriver::PressKey(static_cast<WORD>(digit));
   ProgramDriver::PressKey(VK_RETURN);
   EXPECT_TRUE(Poll([&] { return actions_->Column(2) == std::vector<std::wstring>{L"70", Wait(12340), L"70", L"0"}; }));
@@ -178,8 +181,10 @@ TEST_F(MacroTest, ARecordedAndEditedMacroReachesTheKeyboardThroughG1) {
   std::wstring tip;
   EXPECT_TRUE(Poll([&] {
     tip = Tooltip(kGKey1);
-    return tip.find(LanguageText("KEY_PROMPT_MACRO")) != std::wstring::npos && tip.find(L"Macro 1") != std::wstring::npos;
-  })) << "G1 plays the macro: " << Utf8(tip);
+    return tip.find(LanguageText("KEY_PROMPT_MACRO")) != std::wstring::npos &&
+           tip.find(L"Macro 1") != std::wstring::npos;
+  })) << "G1 plays the macro: "
+      << Utf8(tip);
 }
 
 TEST_F(MacroTest, TheLeftWindowsKeyIsRecorded) {
@@ -239,7 +244,8 @@ TEST_F(MacroTest, DeletingAMacroThatG1PlaysLeavesG1WithoutIt) {
   std::wstring tip;
   EXPECT_TRUE(Poll([&] {
     tip = Tooltip(kGKey1);
-    return tip.find(L"Macro 1") == std::wstring::npos && tip.find(LanguageText("KEY_PROMPT_MACRO")) == std::wstring::npos;
+    return tip.find(L"Macro 1") == std::wstring::npos &&
+           tip.find(LanguageText("KEY_PROMPT_MACRO")) == std::wstring::npos;
   })) << Utf8(tip);
 }
 
@@ -267,8 +273,7 @@ TEST_F(MacroTest, ATableTooLargeForTheKeyboardShowsAndIsRefusedOnApply) {
   });
   ASSERT_TRUE(Poll([&] { return actions_->Rows() == 28; }));
   ASSERT_TRUE(ProgramDriver::SendCommand(dialog, IDC_MACRO_RECORD));
-  const std::u16string tooLarge =
-      FormatNumber(FormatNumber(ToU16(LanguageText("MACRO_CAPACITY_TOO_LARGE")), 134), 128);
+  const std::u16string tooLarge = FormatNumber(FormatNumber(ToU16(LanguageText("MACRO_CAPACITY_TOO_LARGE")), 134), 128);
   EXPECT_EQ(capacityLine(), ToWide(tooLarge));
   Close(dialog, IDOK);
 

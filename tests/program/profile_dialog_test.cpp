@@ -24,9 +24,11 @@ namespace tavrel::test {
 namespace {
 
 // Control and command ids of the main window and of the profile dialog.
-constexpr int kProfileName = IDC_PROFILE_NAME, kProfileButton1 = IDC_PROFILE_1, kProfileButton2 = IDC_PROFILE_2, kProfileButton3 = IDC_PROFILE_3;
+constexpr int kProfileName = IDC_PROFILE_NAME, kProfileButton1 = IDC_PROFILE_1, kProfileButton2 = IDC_PROFILE_2,
+              kProfileButton3 = IDC_PROFILE_3;
 constexpr int kTrayExit = ID_TRAY_EXIT, kMainApply = IDC_APPLY;
-constexpr int kList = IDC_PROFILE_LIST, kAdd = IDC_PROFILE_ADD, kLoad = IDC_PROFILE_LOAD, kDelete = IDC_PROFILE_DELETE, kDialogApply = IDC_PROFILE_APPLY;
+constexpr int kList = IDC_PROFILE_LIST, kAdd = IDC_PROFILE_ADD, kLoad = IDC_PROFILE_LOAD, kDelete = IDC_PROFILE_DELETE,
+              kDialogApply = IDC_PROFILE_APPLY;
 constexpr int kFileNameBox = cmb13;  // the file dialogs' file-name field
 constexpr uint8_t kWriteKeyMap = 8, kReadDefaultKeyMap = 15;
 
@@ -150,7 +152,8 @@ TEST_F(ProfileDialogTest, ThreeOnBoardRowsWithTheActiveOneChecked) {
     EXPECT_EQ(list_->Checked(row), row == active) << row;
   }
   EXPECT_FALSE(DialogApplyEnabled());
-  EXPECT_TRUE(ProgramDriver::SaveScreenshot(dialog_, ProgramDriver::BinFolder() + L"..\\screenshot-profile-dialog.png"));
+  EXPECT_TRUE(
+      ProgramDriver::SaveScreenshot(dialog_, ProgramDriver::BinFolder() + L"..\\screenshot-profile-dialog.png"));
 }
 
 TEST_F(ProfileDialogTest, CheckingProfileThreeAndApplyMakesItTheKeyboards) {
@@ -220,11 +223,9 @@ TEST_F(ProfileDialogTest, NewAddExistingAndRemove) {
 }
 
 TEST_F(ProfileDialogTest, ACheckedFileIsRestoredIntoTheKeyboard) {
-  const std::vector<uint8_t> factoryMap =
-      Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
-  const std::wstring changed = ProfileFile(L"changed.tvp", [](ProfileRecord& r) {
-    EntryAt(r, 0, 0x1E).kind = kKindDisabled;
-  });
+  const std::vector<uint8_t> factoryMap = Image(Reports(driver_.WireLog()), false, kReadDefaultKeyMap, 512);
+  const std::wstring changed =
+      ProfileFile(L"changed.tvp", [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
   OpenDialog();
   ClickOpeningFileDialog(kLoad);
   ChooseFile(changed);
@@ -309,7 +310,8 @@ TEST(ProfileCaption, WithoutAKeyboardTheButtonShowsTheDefaultName) {
   EXPECT_TRUE(Poll([&] {
     tip = TooltipOf(copy.process, caption);
     return tip == LanguageText("PROFILE_TIP") + LanguageText("DEFAULT_PROFILE_NAME");
-  })) << "the tooltip reads " << Utf8(tip);
+  })) << "the tooltip reads "
+      << Utf8(tip);
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace {
 bool SawReport(const std::vector<std::string>& log, const std::string& bytesAfterChecksum) {
   // "-> vendor 04 CS CS <command> <length> <offset lo> <offset hi> <status> <data>..."
   return std::any_of(log.begin(), log.end(), [&](const std::string& line) {
-    return line.rfind("-> vendor 04 ", 0) == 0 && line.size() > 19 && line.compare(19, bytesAfterChecksum.size(), bytesAfterChecksum) == 0;
+    return line.rfind("-> vendor 04 ", 0) == 0 && line.size() > 19 &&
+           line.compare(19, bytesAfterChecksum.size(), bytesAfterChecksum) == 0;
   });
 }
 
@@ -67,7 +68,8 @@ TEST_F(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
     GetWindowRect(GetDlgItem(window, id), &area);
     InflateRect(&area, -3, -3);  // the edge aside
     uint32_t most = 0;
-    for (uint32_t p : ProgramDriver::ScreenPixels(area)) most = std::max(most, std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF}));
+    for (uint32_t p : ProgramDriver::ScreenPixels(area))
+      most = std::max(most, std::min({p >> 16, (p >> 8) & 0xFF, p & 0xFF}));
     return most;
   };
   EXPECT_GE(brightest(IDOK), 230u) << "OK's white caption";
@@ -143,7 +145,8 @@ TEST_F(Program, WithoutTheDeviceServiceTheUserIsToldThenItEnds) {
   ProgramDriver driver(false);
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder = std::wstring(temp) + L"tavrel-noservice-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  const std::wstring folder =
+      std::wstring(temp) + L"tavrel-noservice-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
   CreateDirectoryW(folder.c_str(), nullptr);
   for (const wchar_t* file : {L"Tavrel.exe", L"Lang0409.ini", L"Lang0416.ini"}) {
     ASSERT_TRUE(CopyFileW((ProgramDriver::BinFolder() + file).c_str(), (folder + file).c_str(), FALSE));
@@ -192,7 +195,7 @@ TEST_F(Program, MessagesWithAWrongTagAreIgnored) {
   ASSERT_NO_FATAL_FAILURE(StartInTray());
   HWND window = window_;
   SendMessageW(window, kMsgOpen, 0x4E45504F, 0);  // 'OPEN' with its bytes reversed
-  SendMessageW(window, kMsgKill, 0x4B494C4C, 0);   // 'KILL' in the other byte order
+  SendMessageW(window, kMsgKill, 0x4B494C4C, 0);  // 'KILL' in the other byte order
   ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(first_->Running());

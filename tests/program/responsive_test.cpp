@@ -310,9 +310,9 @@ TEST(Responsive, RestoreAndTheProfileManagersSwitchLeaveTheWindowAnswering) {
   ASSERT_NE(window, nullptr);
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::wstring file = WriteChangedProfile(
-      temp, (L"tavrel-responsive-" + std::to_wstring(GetCurrentProcessId()) + L".tvp").c_str(),
-      [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
+  const std::wstring file =
+      WriteChangedProfile(temp, (L"tavrel-responsive-" + std::to_wstring(GetCurrentProcessId()) + L".tvp").c_str(),
+                          [](ProfileRecord& r) { EntryAt(r, 0, 0x1E).kind = kKindDisabled; });
   driver.Keyboard("latency 50");
   PostMessageW(window, WM_COMMAND, MAKEWPARAM(ID_FILE_RESTORE, 0), 0);
   ASSERT_TRUE(driver.ChooseFile(*copy, file));

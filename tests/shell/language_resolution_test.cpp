@@ -7,7 +7,7 @@ namespace {
 
 TEST(LanguageResolution, SystemLanguageMapsThroughTheRegionalTable) {
   const std::pair<std::uint32_t, std::uint32_t> cases[] = {
-      {2057, 1033}, {3076, 1046}, {1046, 1046}, {1033, 1033}, {1031, 1033},
+      {2057, 1033},  {3076, 1046},  {1046, 1046}, {1033, 1033}, {1031, 1033},
       {11273, 1033}, {10249, 1033}, {2052, 1033}, {0, 1033},
   };
   for (const auto& [system, expected] : cases) {

@@ -16,32 +16,32 @@ const std::wstring kSettingsBase = L"Software\\TavrelFrameTest\\Language";
 class LanguageFilesTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_.WriteUtf16(L"Lang0409.ini",
-                       L"[TEXT]\r\nMAIN_CAPTION=Keyboard settings\r\nEMPTY=\r\nLONG=" +
-                           std::wstring(300, L'a') + L"\r\n[LIGHT]\r\nSpeed=Speed\r\n"
-                           L"[MODE]\r\n254=Off\r\n");
+    folder_.WriteUtf16(L"Lang0409.ini", L"[TEXT]\r\nMAIN_CAPTION=Keyboard settings\r\nEMPTY=\r\nLONG=" +
+                                            std::wstring(300, L'a') +
+                                            L"\r\n[LIGHT]\r\nSpeed=Speed\r\n"
+                                            L"[MODE]\r\n254=Off\r\n");
     folder_.WriteUtf16(L"Lang0416.ini",
-                       L"[TEXT]\r\nMAIN_CAPTION=Configura\x00e7\x00f5" L"es do teclado\r\n");
+                       L"[TEXT]\r\nMAIN_CAPTION=Configura\x00e7\x00f5"
+                       L"es do teclado\r\n");
   }
-  std::wstring Text(const char* key, int index) {
-    return ReadLanguageEntry(folder_.Path(), L"TEXT", key, index);
-  }
+  std::wstring Text(const char* key, int index) { return ReadLanguageEntry(folder_.Path(), L"TEXT", key, index); }
   test::TempFolder folder_{L"frame-lang"};
 };
 
 TEST_F(LanguageFilesTest, LookupsByKeyAndIndex) {
   EXPECT_EQ(Text("MAIN_CAPTION", 0), L"Keyboard settings");
-  EXPECT_EQ(Text("MAIN_CAPTION", 1), L"Configura\x00e7\x00f5" L"es do teclado");
-  EXPECT_EQ(Text("MAIN_CAPTION", 9), L"Keyboard settings");   // outside 0..3 reads index 0
+  EXPECT_EQ(Text("MAIN_CAPTION", 1),
+            L"Configura\x00e7\x00f5"
+            L"es do teclado");
+  EXPECT_EQ(Text("MAIN_CAPTION", 9), L"Keyboard settings");  // outside 0..3 reads index 0
   EXPECT_EQ(Text("MAIN_CAPTION", -1), L"Keyboard settings");
-  EXPECT_EQ(Text("MAIN_CAPTION", 2), L"#Error");              // empty slot: no file
+  EXPECT_EQ(Text("MAIN_CAPTION", 2), L"#Error");  // empty slot: no file
   EXPECT_EQ(Text("NO_SUCH_KEY", 0), L"#Error");
-  EXPECT_EQ(Text("EMPTY", 0), L"");                           // present but empty: not an error
+  EXPECT_EQ(Text("EMPTY", 0), L"");  // present but empty: not an error
   EXPECT_EQ(Text("LONG", 0), std::wstring(259, L'a'));
   EXPECT_EQ(ReadLanguageEntry(folder_.Path(), L"LIGHT", "Speed", 0), L"Speed");
   EXPECT_EQ(ReadLanguageEntry(folder_.Path(), L"MODE", "254", 0), L"Off");
-  EXPECT_EQ(ReadLanguageEntry(folder_.Path() + L"missing\\", L"TEXT", "MAIN_CAPTION", 0),
-            L"#Error");
+  EXPECT_EQ(ReadLanguageEntry(folder_.Path() + L"missing\\", L"TEXT", "MAIN_CAPTION", 0), L"#Error");
 }
 
 class LanguageIdTest : public testing::Test {
@@ -100,8 +100,7 @@ TEST_F(LanguageIdTest, LangMessageCarriesTheTagAndIndex) {
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"FrameLangProbe";
   RegisterClassW(&wc);
-  HWND window = CreateWindowW(L"FrameLangProbe", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              wc.hInstance, nullptr);
+  HWND window = CreateWindowW(L"FrameLangProbe", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, wc.hInstance, nullptr);
   SendLanguage(window);
   DestroyWindow(window);
   EXPECT_EQ(seen.wParam, 0x4C414E47u);

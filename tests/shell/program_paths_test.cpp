@@ -6,8 +6,7 @@ namespace tavrel {
 namespace {
 
 TEST(ProgramPaths, AllRelativeToTheExecutableFolder) {
-  const ProgramPaths p =
-      MakeProgramPaths(u"C:\\Program Files\\Tavrel\\Tavrel.exe", u"C:\\Users\\u\\AppData\\Local");
+  const ProgramPaths p = MakeProgramPaths(u"C:\\Program Files\\Tavrel\\Tavrel.exe", u"C:\\Users\\u\\AppData\\Local");
   EXPECT_EQ(p.programFolder, u"C:\\Program Files\\Tavrel\\");
   EXPECT_EQ(p.executableName, u"Tavrel.exe");
   EXPECT_EQ(p.helpFolder, u"C:\\Program Files\\Tavrel\\Help\\");

@@ -20,9 +20,7 @@ using test::Poll;
 using test::ReadRegistryDword;
 using test::ReadRegistryString;
 
-std::wstring PerProcess(const std::wstring& base) {
-  return base + std::to_wstring(GetCurrentProcessId());
-}
+std::wstring PerProcess(const std::wstring& base) { return base + std::to_wstring(GetCurrentProcessId()); }
 
 class SettingsKeyTest : public testing::Test {
  protected:
@@ -82,9 +80,7 @@ class ApplicationProfileTest : public SettingsKeyTest {
   test::TestApp app_;
 };
 
-TEST_F(ApplicationProfileTest, TitleComesFromTheStringTable) {
-  EXPECT_EQ(app_.Title(), L"Frame Test Title");
-}
+TEST_F(ApplicationProfileTest, TitleComesFromTheStringTable) { EXPECT_EQ(app_.Title(), L"Frame Test Title"); }
 
 TEST_F(ApplicationProfileTest, FlipIsStoredAsDecimalTextAndAboveOneAsZero) {
   EXPECT_EQ(ReadFlip(), 0);

@@ -16,8 +16,8 @@ TEST(SkinRect, ParsesLikeFourDecimalConversions) {
       {u"5,6,7,8,anything after", {5, 6, 7, 8}},
       {u"1,1,1,1,x", {1, 1, 1, 1}},
       {u" 12, -3,+4,5", {12, -3, 4, 5}},
-      {u"7,8", {7, 8, 1, 1}},        // fewer numbers: the rest keep the default
-      {u"7 ,8,9,9", {7, 1, 1, 1}},   // a comma must follow the number directly
+      {u"7,8", {7, 8, 1, 1}},       // fewer numbers: the rest keep the default
+      {u"7 ,8,9,9", {7, 1, 1, 1}},  // a comma must follow the number directly
       {u"", {1, 1, 1, 1}},
       {u"abc", {1, 1, 1, 1}},
       {u"3,4,99999999999,6", {3, 4, 2147483647, 6}},

@@ -7,10 +7,9 @@ namespace {
 
 TEST(StartupRules, SwitchesMatchInAnyCase) {
   const std::pair<std::u16string, Switch> cases[] = {
-      {u"/Kill", Switch::Kill},   {u"/KILL", Switch::Kill},   {u"/kIlL", Switch::Kill},
-      {u"/Start", Switch::Start}, {u"/start", Switch::Start}, {u"/STARt", Switch::Start},
-      {u"Kill", Switch::Other},   {u"/Kill2", Switch::Other}, {u"-start", Switch::Other},
-      {u"", Switch::Other},       {u"/Star", Switch::Other},
+      {u"/Kill", Switch::Kill},   {u"/KILL", Switch::Kill},   {u"/kIlL", Switch::Kill},  {u"/Start", Switch::Start},
+      {u"/start", Switch::Start}, {u"/STARt", Switch::Start}, {u"Kill", Switch::Other},  {u"/Kill2", Switch::Other},
+      {u"-start", Switch::Other}, {u"", Switch::Other},       {u"/Star", Switch::Other},
   };
   for (const auto& [argument, expected] : cases) {
     EXPECT_EQ(ClassifyArgument(argument), expected);

@@ -26,8 +26,8 @@ TempFolder::~TempFolder() {
 }
 
 void TempFolder::WriteUtf16(const std::wstring& name, const std::wstring& text) const {
-  const FileHandle file(CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FileHandle file(
+      CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   const wchar_t bom = 0xFEFF;
   DWORD written = 0;
   WriteFile(file.Get(), &bom, sizeof bom, &written, nullptr);
@@ -35,8 +35,8 @@ void TempFolder::WriteUtf16(const std::wstring& name, const std::wstring& text) 
 }
 
 void TempFolder::WriteText(const std::wstring& name, const std::string& ascii) const {
-  const FileHandle file(CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FileHandle file(
+      CreateFileW((path_ + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   WriteFile(file.Get(), ascii.data(), static_cast<DWORD>(ascii.size()), &written, nullptr);
 }
@@ -44,8 +44,7 @@ void TempFolder::WriteText(const std::wstring& name, const std::string& ascii) c
 bool ReadRegistryString(const std::wstring& keyPath, const wchar_t* name, std::wstring& value) {
   wchar_t buffer[1024] = {};
   DWORD bytes = sizeof buffer;
-  if (RegGetValueW(HKEY_CURRENT_USER, keyPath.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer,
-                   &bytes) != ERROR_SUCCESS) {
+  if (RegGetValueW(HKEY_CURRENT_USER, keyPath.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &bytes) != ERROR_SUCCESS) {
     return false;
   }
   value = buffer;
@@ -58,8 +57,7 @@ bool ReadRegistryDword(const std::wstring& keyPath, const wchar_t* name, DWORD& 
     return false;
   }
   DWORD size = sizeof value;
-  return RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-         ERROR_SUCCESS;
+  return RegQueryValueExW(key.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS;
 }
 
 void DeleteRegistryTree(const std::wstring& keyPath) {

@@ -8,9 +8,7 @@ namespace {
 
 class KeyboardFaultsTest : public testing::Test {
  protected:
-  KeyboardSimulator::Outcome WriteKeyByte(uint8_t value) {
-    return keyboard.Receive(CommandReport(8, 1, 0, {value}));
-  }
+  KeyboardSimulator::Outcome WriteKeyByte(uint8_t value) { return keyboard.Receive(CommandReport(8, 1, 0, {value})); }
   uint8_t KeyByte() { return keyboard.Read(Area::kKeyTables, 0, 1)[0]; }
   KeyboardSimulator keyboard;
 };

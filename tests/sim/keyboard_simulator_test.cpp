@@ -28,8 +28,7 @@ struct AreaCommand {
   uint16_t offset;
 };
 
-class ReadCommandTest : public KeyboardSimulatorTest,
-                        public testing::WithParamInterface<AreaCommand> {};
+class ReadCommandTest : public KeyboardSimulatorTest, public testing::WithParamInterface<AreaCommand> {};
 
 TEST_P(ReadCommandTest, AnswersTheAddressedBytesWithTheCommandEchoed) {
   const AreaCommand c = GetParam();
@@ -46,18 +45,16 @@ TEST_P(ReadCommandTest, AnswersTheAddressedBytesWithTheCommandEchoed) {
   EXPECT_EQ(AnswerData(answer, 56).back(), 0) << "bytes beyond the length stay zero";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryRead, ReadCommandTest,
-    testing::Values(AreaCommand{"ReadSettings", 3, Area::kSettings, 0},
-                    AreaCommand{"ReadLighting", 5, Area::kLighting, 42},
-                    AreaCommand{"ReadKeyMap", 7, Area::kKeyTables, 512 + 504 - 40},
-                    AreaCommand{"ReadMacroArea", 9, Area::kMacros, 8192 - 40},
-                    AreaCommand{"ReadDefaultKeyMap", 15, Area::kDefaultKeyMap, 112},
-                    AreaCommand{"ReadUserSets", 16, Area::kUserSets, 2 * 256 + 162}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryRead, ReadCommandTest,
+                         testing::Values(AreaCommand{"ReadSettings", 3, Area::kSettings, 0},
+                                         AreaCommand{"ReadLighting", 5, Area::kLighting, 42},
+                                         AreaCommand{"ReadKeyMap", 7, Area::kKeyTables, 512 + 504 - 40},
+                                         AreaCommand{"ReadMacroArea", 9, Area::kMacros, 8192 - 40},
+                                         AreaCommand{"ReadDefaultKeyMap", 15, Area::kDefaultKeyMap, 112},
+                                         AreaCommand{"ReadUserSets", 16, Area::kUserSets, 2 * 256 + 162}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-class WriteCommandTest : public KeyboardSimulatorTest,
-                         public testing::WithParamInterface<AreaCommand> {};
+class WriteCommandTest : public KeyboardSimulatorTest, public testing::WithParamInterface<AreaCommand> {};
 
 TEST_P(WriteCommandTest, ChangesExactlyTheAddressedBytes) {
   const AreaCommand c = GetParam();
@@ -75,13 +72,12 @@ TEST_P(WriteCommandTest, ChangesExactlyTheAddressedBytes) {
   EXPECT_EQ(keyboard.Read(c.area, 0, size), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWrite, WriteCommandTest,
-    testing::Values(AreaCommand{"WriteLighting", 6, Area::kLighting, 126 - 56},
-                    AreaCommand{"WriteKeyMap", 8, Area::kKeyTables, 1024 + 56},
-                    AreaCommand{"WriteMacroArea", 10, Area::kMacros, 8192 - 56},
-                    AreaCommand{"WriteUserSets", 17, Area::kUserSets, 256 + 45}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryWrite, WriteCommandTest,
+                         testing::Values(AreaCommand{"WriteLighting", 6, Area::kLighting, 126 - 56},
+                                         AreaCommand{"WriteKeyMap", 8, Area::kKeyTables, 1024 + 56},
+                                         AreaCommand{"WriteMacroArea", 10, Area::kMacros, 8192 - 56},
+                                         AreaCommand{"WriteUserSets", 17, Area::kUserSets, 256 + 45}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardSimulatorTest, ReadPastTheEndOfAnAreaGivesZerosThere) {
   // The lighting read of the third record asks for 56 bytes at 84 of 126.
@@ -112,8 +108,7 @@ struct BadCommand {
   uint8_t status;
 };
 
-class BadCommandTest : public KeyboardSimulatorTest,
-                       public testing::WithParamInterface<BadCommand> {};
+class BadCommandTest : public KeyboardSimulatorTest, public testing::WithParamInterface<BadCommand> {};
 
 TEST_P(BadCommandTest, IsAnsweredWithAnErrorStatusAndChangesNothing) {
   const std::vector<uint8_t> keyTables = keyboard.Read(Area::kKeyTables, 0, 1536);
@@ -142,14 +137,13 @@ Report WithReportId(uint8_t id) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadCommandTest,
-    testing::Values(
-        BadCommand{"BadChecksum", WithBadChecksum(), kStatusBadChecksum},
-        BadCommand{"WritePastTheKeyTables", CommandReport(8, 8, 1536 - 4, Pattern(8, 1)), 0xFF},
-        BadCommand{"WritePastTheLighting", CommandReport(6, 56, 84, Pattern(56, 1)), 0xFF},
-        BadCommand{"ReadStartingOutside", CommandReport(5, 1, 126), 0xFF},
-        BadCommand{"UnknownCommand", CommandReport(11, 0, 0), 0xFF},
-        BadCommand{"MoreThan56Bytes", CommandReport(7, 57, 0), 0xFF},
-        BadCommand{"OtherReportId", WithReportId(3), 0xFF}),
+    testing::Values(BadCommand{"BadChecksum", WithBadChecksum(), kStatusBadChecksum},
+                    BadCommand{"WritePastTheKeyTables", CommandReport(8, 8, 1536 - 4, Pattern(8, 1)), 0xFF},
+                    BadCommand{"WritePastTheLighting", CommandReport(6, 56, 84, Pattern(56, 1)), 0xFF},
+                    BadCommand{"ReadStartingOutside", CommandReport(5, 1, 126), 0xFF},
+                    BadCommand{"UnknownCommand", CommandReport(11, 0, 0), 0xFF},
+                    BadCommand{"MoreThan56Bytes", CommandReport(7, 57, 0), 0xFF},
+                    BadCommand{"OtherReportId", WithReportId(3), 0xFF}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardSimulatorTest, WriteSettingsSwitchesTheActiveProfileAndKeepsTheKeyboardsOwnBytes) {

@@ -44,8 +44,8 @@ TEST_F(KeyboardStateFileTest, MemorySurvivesARestart) {
   KeyboardSimulator second;
   ASSERT_TRUE(second.LoadState(path));
   EXPECT_EQ(second.ActiveProfile(), 1);
-  for (Area area : {Area::kSettings, Area::kLighting, Area::kUserSets, Area::kKeyTables,
-                    Area::kDefaultKeyMap, Area::kMacros})
+  for (Area area :
+       {Area::kSettings, Area::kLighting, Area::kUserSets, Area::kKeyTables, Area::kDefaultKeyMap, Area::kMacros})
     EXPECT_EQ(second.Read(area, 0, 99999), first.Read(area, 0, 99999));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
       << "no temporary file is left behind";

@@ -7,8 +7,7 @@
 
 namespace tavrel::sim {
 
-inline Report CommandReport(uint8_t command, uint8_t length, uint16_t offset,
-                            const std::vector<uint8_t>& data = {}) {
+inline Report CommandReport(uint8_t command, uint8_t length, uint16_t offset, const std::vector<uint8_t>& data = {}) {
   Report report{};
   report[0] = 4;
   report[3] = command;

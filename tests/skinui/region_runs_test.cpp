@@ -41,11 +41,9 @@ TEST(RegionRuns, OnlyPureWhiteIsCutAway) {
   pic.Set(5, 1, 0x10, 0x20, 0x30);
   const auto runs = Runs(pic, kRegionBatch);
   ASSERT_EQ(runs.size(), 3u);
-  EXPECT_EQ(std::tie(runs[0].left, runs[0].top, runs[0].right, runs[0].bottom),
-            std::make_tuple(1, 0, 3, 1));
+  EXPECT_EQ(std::tie(runs[0].left, runs[0].top, runs[0].right, runs[0].bottom), std::make_tuple(1, 0, 3, 1));
   EXPECT_EQ(std::tie(runs[1].left, runs[1].right), std::make_tuple(4, 5));
-  EXPECT_EQ(std::tie(runs[2].left, runs[2].top, runs[2].right, runs[2].bottom),
-            std::make_tuple(5, 1, 6, 2));
+  EXPECT_EQ(std::tie(runs[2].left, runs[2].top, runs[2].right, runs[2].bottom), std::make_tuple(5, 1, 6, 2));
 }
 
 TEST(RegionRuns, AllWhiteGivesNothing) {
@@ -57,8 +55,8 @@ TEST(RegionRuns, ToleranceWidensTheKeyPerByte) {
   Picture pic(3, 1);
   pic.Set(0, 0, 0xF0, 0xF0, 0xF0);
   pic.Set(1, 0, 0xEF, 0xF0, 0xF0);
-  std::size_t count = CollectOpaqueRuns(pic.bytes.data(), 3, 1, 12, 0x00F0F0F0, 0x00101010,
-                                        kRegionBatch, [](const auto&, const auto&) {});
+  std::size_t count = CollectOpaqueRuns(pic.bytes.data(), 3, 1, 12, 0x00F0F0F0, 0x00101010, kRegionBatch,
+                                        [](const auto&, const auto&) {});
   EXPECT_EQ(count, 1u);  // only the pixel with a byte below the key
 }
 

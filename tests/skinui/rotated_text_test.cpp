@@ -24,8 +24,8 @@ TEST(RotatedText, QuarterTurnCentresAlongTheHeight) {
 
 TEST(RotatedText, TextWiderThanTheButtonLeavesThatEdge) {
   const TextBox b = AdjustRotatedTextBox({5, 5, 25, 15}, 0, 40, 10);
-  EXPECT_EQ(b.left, 5);         // A = 40 is not less than the width 20
-  EXPECT_EQ(b.bottom, 15);      // B = 0 < 10: -(10/2) + 5 = 0
+  EXPECT_EQ(b.left, 5);     // A = 40 is not less than the width 20
+  EXPECT_EQ(b.bottom, 15);  // B = 0 < 10: -(10/2) + 5 = 0
 }
 
 TEST(RotatedText, FortyFiveDegreesTruncatesEachTerm) {

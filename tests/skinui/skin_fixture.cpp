@@ -8,8 +8,7 @@
 
 namespace tavrel::test {
 
-void WriteBmp(const std::wstring& path, int width, int height,
-              const std::function<COLORREF(int x, int y)>& colour) {
+void WriteBmp(const std::wstring& path, int width, int height, const std::function<COLORREF(int x, int y)>& colour) {
   const int stride = (width * 3 + 3) & ~3;
   std::vector<unsigned char> pixels(static_cast<std::size_t>(stride) * height, 0);
   for (int y = 0; y < height; ++y) {

@@ -11,8 +11,7 @@
 namespace tavrel::test {
 
 // Writes a 24-bit bottom-up BMP; colour(x, y) gives COLORREF values.
-void WriteBmp(const std::wstring& path, int width, int height,
-              const std::function<COLORREF(int x, int y)>& colour);
+void WriteBmp(const std::wstring& path, int width, int height, const std::function<COLORREF(int x, int y)>& colour);
 
 // Runs the thread's messages until `done` or about five seconds have passed.
 bool PumpUntil(const std::function<bool()>& done);

@@ -54,8 +54,7 @@ class SkinnedWindowTest : public testing::Test {
   }
   // prefetch: the pictures are decoded on a worker before the window is created.
   void Open(bool prefetch = false) {
-    dialog_ = std::make_unique<TestSkinDialog>(kTestTemplate, nullptr, skin_.File(L"Test.ini"),
-                                               skin_.Path());
+    dialog_ = std::make_unique<TestSkinDialog>(kTestTemplate, nullptr, skin_.File(L"Test.ini"), skin_.Path());
     if (prefetch) dialog_->PrefetchPictures();
     ASSERT_TRUE(dialog_->Create());
   }
@@ -97,9 +96,7 @@ TEST_F(SkinnedWindowTest, WindowTakesThePictureSizeAndOnlyPureWhiteIsCut) {
   EXPECT_EQ(window.right - window.left, kWidth);
   EXPECT_EQ(window.bottom - window.top, kHeight);
   EXPECT_FALSE(IsWindowVisible(*dialog_));
-  EXPECT_EQ(RegionMismatches([&](int x, int y) { return colour(x, y) != RGB(255, 255, 255); },
-                             kWidth, kHeight),
-            0);
+  EXPECT_EQ(RegionMismatches([&](int x, int y) { return colour(x, y) != RGB(255, 255, 255); }, kWidth, kHeight), 0);
 }
 
 TEST_F(SkinnedWindowTest, MaskWithMoreThanTwoThousandRunsGivesTheirExactUnion) {
@@ -151,8 +148,7 @@ class PlacementTest : public SkinnedWindowTest {
     const int markers[5] = {10, 20, 30, 40, 50};
     for (int i = 0; i < 5; ++i) {
       const std::wstring name = L"state" + std::to_wstring(i) + L".bmp";
-      test::WriteBmp(skin_.File(name), kWidth, kHeight,
-                     [&](int x, int y) { return Marked(x, y, markers[i]); });
+      test::WriteBmp(skin_.File(name), kWidth, kHeight, [&](int x, int y) { return Marked(x, y, markers[i]); });
       surfaces_[i] = LoadPictureSurface(skin_.File(name), *dialog_);
     }
     pictures_ = StatePictures{&surfaces_[0], &surfaces_[1], &surfaces_[2], &surfaces_[3], &surfaces_[4]};
@@ -221,7 +217,7 @@ TEST_F(PlacementTest, PlacementPassReadsKeysAsSingleReadsDo) {
                   "[BUTTONINFO]\r\n; a comment=9,9,9,9\r\n  Spaced  =  3,4,5,6  \r\nQuoted=\"7,8,9,10\"\r\n"
                   "Twice=11,12,13,14\r\nTWICE=15,16,17,18\r\nEmpty=\r\nNoValue\r\n[OTHER]\r\nOnly=19,20,21,22\r\n");
   const std::pair<const char*, const char*> keys[] = {
-      {"BUTTONINFO", "Spaced"}, {"BUTTONINFO", "spaced"}, {"BUTTONINFO", "Quoted"}, {"BUTTONINFO", "twice"},
+      {"BUTTONINFO", "Spaced"}, {"BUTTONINFO", "spaced"},  {"BUTTONINFO", "Quoted"},  {"BUTTONINFO", "twice"},
       {"BUTTONINFO", "Empty"},  {"BUTTONINFO", "NoValue"}, {"BUTTONINFO", "Missing"}, {"BUTTONINFO", "Only"},
       {"OTHER", "Only"},        {"NOSECTION", "Spaced"}};
   auto text = [](const SkinRect& r) {
@@ -262,8 +258,7 @@ TEST_F(PlacementTest, PlainControlsMoveResizeAndArrowsTakeTheirOrigin) {
   EXPECT_EQ(PlaceOf(label).left, 1);
   EXPECT_TRUE(IsWindowEnabled(label));  // never disabled
 
-  PlaceArrowIndicator(buttons_[4], surfaces_[2], file, "BUTTONINFO", "BUTTONINFO2", "UP_ARROW_LEFT1",
-                      "ARROW");
+  PlaceArrowIndicator(buttons_[4], surfaces_[2], file, "BUTTONINFO", "BUTTONINFO2", "UP_ARROW_LEFT1", "ARROW");
   const RECT arrow = PlaceOf(buttons_[4]);
   EXPECT_EQ(arrow.left, 50);
   EXPECT_EQ(arrow.right - arrow.left, 20);
@@ -279,10 +274,10 @@ TEST_F(PlacementTest, LookFollowsStatePrecedence) {
   b.SetSelected(true, true);
   EXPECT_EQ(Painted(b), selected);
   SendMessageW(b, WM_MOUSEHOVER, 0, 0);
-  EXPECT_EQ(Painted(b), hover);            // hover beats selected
-  EXPECT_EQ(Painted(b, true), pressed);    // pressed beats hover
+  EXPECT_EQ(Painted(b), hover);          // hover beats selected
+  EXPECT_EQ(Painted(b, true), pressed);  // pressed beats hover
   EnableWindow(b, FALSE);
-  EXPECT_EQ(Painted(b, true), disabled);   // disabled beats everything
+  EXPECT_EQ(Painted(b, true), disabled);  // disabled beats everything
   EnableWindow(b, TRUE);
   SendMessageW(b, WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(Painted(b), selected);
@@ -290,9 +285,9 @@ TEST_F(PlacementTest, LookFollowsStatePrecedence) {
   // Alternative mode: never the hover or pressed picture.
   b.SetAltPictures(&surfaces_[3], &surfaces_[4], true, 0, true);
   SendMessageW(b, WM_MOUSEHOVER, 0, 0);
-  EXPECT_EQ(Painted(b, true), disabled);   // alternative picture 1 is surface 3 here
+  EXPECT_EQ(Painted(b, true), disabled);  // alternative picture 1 is surface 3 here
   b.SetAltPictures(&surfaces_[3], &surfaces_[4], true, 1, true);
-  EXPECT_EQ(Painted(b), selected);         // alternative picture 2
+  EXPECT_EQ(Painted(b), selected);  // alternative picture 2
   b.SetAltPictures(nullptr, nullptr, false, 0, true);
   b.SetSelected(false, true);
   EXPECT_EQ(Painted(b), normal);
@@ -415,8 +410,8 @@ TEST(SkinnedDialogModal, EachShowingLoadsThePicturesAndOkReleasesThem) {
 TEST(PictureSurfaceTest, UndecodablePictureLeavesABlankSurface) {
   test::TempFolder folder(L"frame-picture");
   folder.WriteText(L"broken.jpg", "not a picture");
-  HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND window =
+      CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   for (const wchar_t* name : {L"broken.jpg", L"missing.jpg"}) {
     PictureSurface surface = LoadPictureSurface(folder.File(name), window);
     EXPECT_FALSE(surface.HasPicture());
@@ -428,15 +423,15 @@ TEST(PictureSurfaceTest, UndecodablePictureLeavesABlankSurface) {
   test::WriteBmp(folder.File(L"good.bmp"), 20, 20, [](int x, int y) { return RGB(x, y, 7); });
   PictureSurface good = LoadPictureSurface(folder.File(L"good.bmp"), window);
   EXPECT_TRUE(good.HasPicture());
-  EXPECT_EQ(GetPixel(good.Dc(), 5, 6), RGB(5, 6, 7));    // 1:1 from the top-left corner
+  EXPECT_EQ(GetPixel(good.Dc(), 5, 6), RGB(5, 6, 7));  // 1:1 from the top-left corner
   EXPECT_EQ(GetPixel(good.Dc(), 30, 30), RGB(255, 255, 255));
   DestroyWindow(window);
 }
 
 TEST(PictureSurfaceTest, DeferredPictureIsAllocatedAndDecodedAtFirstUse) {
   test::TempFolder folder(L"frame-picture");
-  HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND window =
+      CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   // Neither the file nor the final window size exists when the surface is made.
   PictureSurface surface = DeferPictureSurface(folder.File(L"later.bmp"), window);
   SetWindowPos(window, nullptr, 0, 0, 60, 30, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -453,8 +448,8 @@ TEST(PictureSurfaceTest, DeferredPictureIsAllocatedAndDecodedAtFirstUse) {
 TEST(PictureSurfaceTest, SurfaceFromABitmapHoldsItsPixelsOneToOne) {
   test::TempFolder folder(L"frame-picture");
   test::WriteBmp(folder.File(L"picture.bmp"), 20, 10, [](int x, int y) { return RGB(x, y, 3); });
-  HWND window = CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+  HWND window =
+      CreateWindowW(L"STATIC", L"", WS_POPUP, 0, 0, 50, 40, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   GdiObject<HBITMAP> picture = LoadDialogPicture(folder.File(L"picture.bmp"));
   ASSERT_TRUE(picture);
   PictureSurface surface = SurfaceFromBitmap(picture.Get(), window);

@@ -51,8 +51,7 @@ TEST(TrayIcon, IsAddedAgainWhenTheShellRestarts) {
     Shell_NotifyIconW(NIM_DELETE, &gone);
     ASSERT_FALSE(IconIsThere(icon.Window(), id));
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
-                        2000, &ignored);
+    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     EXPECT_TRUE(IconIsThere(icon.Window(), id));
 
     // The icon's mouse messages reach its owner, with the owner's answer.
@@ -63,8 +62,7 @@ TEST(TrayIcon, IsAddedAgainWhenTheShellRestarts) {
     EXPECT_FALSE(icon.Exists());
     EXPECT_FALSE(IconIsThere(icon.Window(), id));
     // A removed icon stays removed when the shell restarts.
-    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
-                        2000, &ignored);
+    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     EXPECT_FALSE(IconIsThere(icon.Window(), id));
   }
   DestroyWindow(owner);
@@ -95,15 +93,13 @@ TEST(TrayIcon, IconTheShellRefusedIsAddedWhenTheTaskbarComes) {
     ASSERT_FALSE(IconIsThere(iconWindow, id));
 
     DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
-                        2000, &ignored);
+    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     EXPECT_TRUE(icon.Exists());
     EXPECT_TRUE(IconIsThere(iconWindow, id));
 
     // A second announcement while the icon is still there changes nothing:
     // the icon stays known and is removed at the end.
-    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG,
-                        2000, &ignored);
+    SendMessageTimeoutW(HWND_BROADCAST, CTrayIcon::TaskbarCreatedMessage(), 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
     EXPECT_TRUE(icon.Exists());
     icon.RemoveIcon();
   }

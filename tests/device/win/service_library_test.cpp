@@ -14,8 +14,7 @@ namespace {
 
 std::wstring ModuleFileOf(const void* address) {
   HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                           static_cast<LPCWSTR>(address), &module))
     return std::wstring();
   return ModulePath(module);
@@ -49,8 +48,8 @@ TEST(ServiceLibrary, LoadsTheLibraryFromTheProgramFolderNotTheCurrentFolder) {
   GetTempPathW(MAX_PATH, temp);
   const std::wstring decoyFolder = std::wstring(temp) + L"tavrel-decoy\\";
   CreateDirectoryW(decoyFolder.c_str(), nullptr);
-  ASSERT_TRUE(CopyFileW((ModuleFolder() + L"StandInInitZero.dll").c_str(),
-                        (decoyFolder + L"Corvex.dll").c_str(), FALSE));
+  ASSERT_TRUE(
+      CopyFileW((ModuleFolder() + L"StandInInitZero.dll").c_str(), (decoyFolder + L"Corvex.dll").c_str(), FALSE));
   wchar_t previous[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, previous);
   SetCurrentDirectoryW(decoyFolder.c_str());
@@ -59,8 +58,7 @@ TEST(ServiceLibrary, LoadsTheLibraryFromTheProgramFolderNotTheCurrentFolder) {
 
   SetCurrentDirectoryW(previous);
   ASSERT_TRUE(api);
-  EXPECT_EQ(ModuleFileOf(reinterpret_cast<const void*>(api->Init)),
-            ModuleFolder() + L"Corvex.dll");
+  EXPECT_EQ(ModuleFileOf(reinterpret_cast<const void*>(api->Init)), ModuleFolder() + L"Corvex.dll");
 }
 
 TEST(ServiceLibrary, LinkTalksToTheKeyboardThroughTheLibrarysCallbackThread) {
