@@ -5,7 +5,7 @@ pkgs=(cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-de
       nlohmann-json3-dev libcli11-dev clang libclang-rt-14-dev
       g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xvfb xauth
       fonts-wine fonts-liberation2 xdotool x11-utils imagemagick python3
-      python3-pil fonts-dejavu-core locales ccache nsis clang-tidy)
+      python3-pil fonts-dejavu-core locales ccache nsis clang-tidy clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

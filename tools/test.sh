@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # test.sh [native|win|fuzz [CTEST ARGS...]]
-# Without arguments (what CI runs): builds the flavours and runs every test:
+# Without arguments (what CI runs): checks the sources' format (tools/format.sh),
+# builds the flavours and runs every test:
 # the portable core natively under AddressSanitizer and UndefinedBehaviorSanitizer,
 # the Windows build (core tests and program tests, the installer and the
 # portable zip with their install test) under Wine on a private display, short
@@ -78,6 +79,7 @@ step "$root/tools/install-deps.sh"
 case "$flavour" in
   all)
     [ $# -eq 0 ] || { echo "ctest arguments need a flavour: native or win" >&2; exit 2; }
+    step "$root/tools/format.sh" --check
     test_native
     test_win
     test_fuzz
