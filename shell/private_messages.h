@@ -18,6 +18,7 @@ enum PrivateMessage : unsigned {
   kMsgTrayCallback = 1725,     // the notification-area icon's mouse messages (no tag)
   kMsgLightingSlider = 10449,  // the lighting panel's sliders report their position (no tag)
   kMsgWindowTask = 18260,      // with kTagTask; lParam = work for the window's thread
+  kMsgBusyQuery = 16981,       // with kTagBusy; answers 1 while keyboard work or its progress picture lasts
 };
 
 // Four ASCII letters, the first in the most significant byte, except KILL
@@ -31,6 +32,7 @@ enum PrivateTag : std::uint32_t {
   kTagKill = 0x4C4C494B,  // "KILL" in memory order
   kTagDel = 0x004C4544,   // "DEL"
   kTagTask = 0x5441534B,  // 'TASK'
+  kTagBusy = 0x42555359,  // 'BUSY'
 };
 
 enum PrivateTimer : unsigned {

@@ -32,6 +32,7 @@ void CApplyCommand::SetModified(bool modified) {
 }
 
 void CApplyCommand::Apply() {
+  progress_->Begin(false);  // the user asked: the picture shows at once, however short the work
   if (!modified_) {
     jobs_.Run([] {});
     return;
@@ -60,7 +61,7 @@ void CApplyCommand::Applied(const ApplyOutcome& outcome) {
 
 void CApplyCommand::ShowBusy(bool busy) {
   if (busy) {
-    progress_->Begin(false);
+    progress_->BeginIfLasting();
   } else {
     progress_->End();
   }

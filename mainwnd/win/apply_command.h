@@ -27,6 +27,7 @@ class CApplyCommand {
   // Places the progress picture and loads its frames.
   void Create();
   void OnProgressTimer() { progress_->OnTimer(); }
+  bool ProgressActive() const { return progress_->Active(); }
 
   void SetModified(bool modified);
   bool IsModified() const { return modified_; }

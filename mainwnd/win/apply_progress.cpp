@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kFramePeriodMs = 50;
 constexpr int kTicksShownAfterEnd = 2;
+constexpr int kTicksBeforeShown = 2;
 
 }  // namespace
 
@@ -35,6 +36,7 @@ void ApplyProgress::ShowFrame(int frame) {
 
 void ApplyProgress::Begin(bool windowBlocked) {
   if (painter_.joinable()) End();  // an Apply inside an Apply: one display at a time
+  ticksToShow_ = -1;
   frame_ = 0;
   ShowFrame(0);
   ShowWindow(picture_, SW_SHOWNA);
@@ -59,7 +61,26 @@ void ApplyProgress::PaintFrames() {
   }
 }
 
+void ApplyProgress::BeginIfLasting() {
+  if (Active()) {
+    if (ticksToShow_ < 0) Begin(false);  // already showing: it goes on
+    return;
+  }
+  ticksToHide_ = -1;
+  ticksToShow_ = kTicksBeforeShown;
+  SetTimer(window_, kTimerApplyProgress, kFramePeriodMs, nullptr);
+}
+
+bool ApplyProgress::Active() const {
+  return ticksToShow_ >= 0 || (GetWindowLongW(picture_, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 void ApplyProgress::End() {
+  if (ticksToShow_ >= 0) {
+    ticksToShow_ = -1;
+    KillTimer(window_, kTimerApplyProgress);
+    return;
+  }
   if (painter_.joinable()) {
     stop_.Signal();
     painter_.join();
@@ -69,6 +90,14 @@ void ApplyProgress::End() {
 }
 
 void ApplyProgress::OnTimer() {
+  if (ticksToShow_ > 0 && --ticksToShow_ > 0) return;
+  if (ticksToShow_ == 0) {
+    ticksToShow_ = -1;
+    frame_ = 0;
+    ShowFrame(0);
+    ShowWindow(picture_, SW_SHOWNA);
+    return;
+  }
   if (ticksToHide_ == 0) {
     KillTimer(window_, kTimerApplyProgress);
     ShowWindow(picture_, SW_HIDE);

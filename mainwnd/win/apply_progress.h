@@ -27,8 +27,14 @@ class ApplyProgress {
   // Shows the picture and starts the frames turning (user-interface thread);
   // windowBlocked: the work runs on this thread, so a painter thread turns them.
   void Begin(bool windowBlocked);
-  // Stops the painter; the picture goes two timer ticks (100 ms) later.
+  // As Begin(false), but the picture shows only once the work has lasted two
+  // timer ticks (100 ms): a short job leaves nothing flickering behind.
+  void BeginIfLasting();
+  // Stops the painter; the picture goes two timer ticks (100 ms) later, or
+  // at once when it had not shown yet.
   void End();
+  // The picture shows, or will once the work has lasted.
+  bool Active() const;
   // kTimerApplyProgress: the next frame, or the end of the display.
   void OnTimer();
 
@@ -45,6 +51,7 @@ class ApplyProgress {
   device::AutoResetEvent stop_;
   std::atomic<bool> painting_{false};
   int ticksToHide_ = -1;  // counting down after End
+  int ticksToShow_ = -1;  // counting down after BeginIfLasting
 };
 
 }  // namespace tavrel

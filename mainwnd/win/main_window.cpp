@@ -344,10 +344,7 @@ void CTavrelDlg::RefreshProfileCaption() {
 // ---- messages ----
 
 bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-  if (OnPrivateMessage(message, wParam, lParam)) {
-    result = 0;
-    return true;
-  }
+  if (OnPrivateMessage(message, wParam, lParam, result)) return true;
   switch (message) {
     case WM_TIMER:
       if (wParam == kTimerLightingRefresh && lighting_) {
@@ -401,10 +398,16 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 
 // Each private message carries its tag in wParam; any other value is ignored.
 // Device threads may send before the parts exist: those messages find nothing to do.
-bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   const auto tag = static_cast<uint32_t>(wParam);
   const bool built = view_ && commands_ && lighting_;
+  result = 0;
   switch (message) {
+    case kMsgBusyQuery:
+      // Whether the keyboard is still at work for the window: the progress
+      // picture shows only once work lasts, so another program asks here.
+      if (tag == kTagBusy && built) result = jobs_->Busy() || commands_->ApplyCommand().ProgressActive();
+      return true;
     case kMsgOpen:
       if (tag == kTagOpen && built) Open();
       return true;

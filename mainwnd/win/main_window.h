@@ -116,7 +116,7 @@ class CTavrelDlg : public CBaseDialog,
   void SetWindowMarkerAndStyles();
   void RegisterSessionNotification();
 
-  bool OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void OnInit();
   void OnLanguage(LPARAM languageIndex);
   void OnKeyboardRemoved();

@@ -289,14 +289,16 @@ bool ProgramDriver::WaitUntilHandled(HWND window, DWORD timeoutMs) {
   for (int round = 0; round < 2; ++round) {
     if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, nullptr)) return false;
   }
-  // The main window's keyboard work runs off its thread and shows the progress
-  // picture until it has ended, hidden window or not; what its ending posted
-  // is handled below.
-  const auto progressShown = [progress = GetDlgItem(window, IDC_PROGRESS)] {
-    return progress && (GetWindowLongW(progress, GWL_STYLE) & WS_VISIBLE) != 0;
+  // The main window's keyboard work runs off its thread; the window says it is
+  // busy until the work and its progress picture have ended, hidden window or
+  // not (the picture shows only once work lasts). What the ending posted is
+  // handled below. Other windows answer 0.
+  const auto busy = [window, timeoutMs] {
+    DWORD_PTR answer = 0;
+    return SendMessageTimeoutW(window, kMsgBusyQuery, kTagBusy, 0, SMTO_NORMAL, timeoutMs, &answer) && answer != 0;
   };
-  if (progressShown()) {
-    if (!Poll([&] { return !progressShown(); }, timeoutMs)) return false;
+  if (busy()) {
+    if (!Poll([&] { return !busy(); }, timeoutMs)) return false;
     return WaitUntilHandled(window, timeoutMs);
   }
   // Paints wait for an empty queue; have the due ones done now.
