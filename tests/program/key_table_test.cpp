@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "mainwnd/key_button_ids.h"
 #include "model/text_format.h"
@@ -58,11 +60,21 @@ class KeyTableTest : public testing::Test {
     }
   }
 
+  // The bank key reaches the window through the keyboard's event, after the
+  // control tool has returned: the window's bank report to the keyboard says
+  // it took the key, and the G-key refresh it posts then is handled below.
   void ShowBank(bool bankB) {
     if (bankB == bankB_) return;
+    const int before = BankReports();
     driver_.Keyboard("bank");
     bankB_ = bankB;
+    ASSERT_TRUE(Poll([&] { return BankReports() > before; })) << "the window took the bank key";
     ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  }
+  int BankReports() {
+    const std::string status = driver_.Keyboard("status");
+    const size_t at = status.find("bank reports ");
+    return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 13);
   }
   void Click(HWND dialog, int id) { ASSERT_TRUE(ProgramDriver::SendCommand(dialog, id)); }
   void Choose(HWND dialog, int list, int item) { SendMessageW(GetDlgItem(dialog, list), CB_SETCURSEL, item, 0); }
