@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -312,6 +313,12 @@ bool ProgramDriver::SendCommand(HWND window, int id, WORD notifyCode) {
 }
 
 std::string ProgramDriver::Keyboard(const std::string& command) const { return AskKeyboard(command).output; }
+
+int ProgramDriver::KeyboardStatus(const std::string& field) const {
+  const std::string status = Keyboard("status");
+  const size_t at = status.find(field + " ");
+  return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + field.size() + 1);
+}
 
 std::vector<std::string> ProgramDriver::WireLog() {
   const ToolRun run = AskKeyboard("log since " + std::to_string(wireLogNext_));

@@ -76,6 +76,8 @@ class ProgramDriver {
 
   // Gives the keyboard the command (as tavrel-keyboard.exe takes it); what the tool would print.
   std::string Keyboard(const std::string& command) const;
+  // A number of the keyboard's "status" ("active profile", "bank reports", ...); -1 when missing.
+  int KeyboardStatus(const std::string& field) const;
   // The keyboard's wire log as lines since the last clear; each call asks only
   // for what is new since the one before.
   std::vector<std::string> WireLog();

@@ -80,11 +80,7 @@ class AppProfilesTest : public testing::Test {
     RegSetValueExW(key_.Get(), L"Rules", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
   }
-  int ActiveProfile() {
-    const std::string status = driver_.Keyboard("status");
-    const size_t at = status.find("active profile ");
-    return at == std::string::npos ? -9 : std::atoi(status.c_str() + at + 15);
-  }
+  int ActiveProfile() { return driver_.KeyboardStatus("active profile"); }
   // Brings `window` to the front and waits until the keyboard uses `profile`;
   // the milliseconds that took, as seen from here (the control tool's own
   // start included), or -1.

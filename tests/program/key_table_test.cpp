@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -71,11 +70,7 @@ class KeyTableTest : public testing::Test {
     ASSERT_TRUE(Poll([&] { return BankReports() > before; })) << "the window took the bank key";
     ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
   }
-  int BankReports() {
-    const std::string status = driver_.Keyboard("status");
-    const size_t at = status.find("bank reports ");
-    return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 13);
-  }
+  int BankReports() { return driver_.KeyboardStatus("bank reports"); }
   void Click(HWND dialog, int id) { ASSERT_TRUE(ProgramDriver::SendCommand(dialog, id)); }
   void Choose(HWND dialog, int list, int item) { SendMessageW(GetDlgItem(dialog, list), CB_SETCURSEL, item, 0); }
   // Real key input into the key page; the field names the key captured.

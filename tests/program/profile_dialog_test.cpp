@@ -121,11 +121,7 @@ class ProfileDialogTest : public testing::Test {
     return IsWindowEnabled(GetDlgItem(dialog_, kDialogApply)) != FALSE;
   }
 
-  int KeyboardActiveProfile() {
-    const std::string status = driver_.Keyboard("status");
-    const size_t at = status.find("active profile ");
-    return at == std::string::npos ? -1 : std::atoi(status.c_str() + at + 15);
-  }
+  int KeyboardActiveProfile() { return driver_.KeyboardStatus("active profile"); }
 
   std::wstring ProfileFile(const wchar_t* name, const std::function<void(ProfileRecord&)>& change) {
     return WriteChangedProfile(folder_, name, change);
