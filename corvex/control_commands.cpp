@@ -114,7 +114,10 @@ std::string RunMemory(SimulatedService& service, const std::vector<std::string>&
     if (!Number(words[i], 16, 0xFF, &byte)) return Error("write: bytes are hexadecimal, 00 to FF");
     bytes.push_back(static_cast<uint8_t>(byte));
   }
-  if (bytes.empty() || !keyboard.Write(area, offset, bytes)) return Error("write: the bytes must lie inside the area");
+  if (bytes.empty() || offset + bytes.size() > keyboard.AreaSize(area)) {
+    return Error("write: the bytes must lie inside the area");
+  }
+  if (!service.ChangeByHand(area, offset, bytes)) return Error("write: the keyboard could not keep the bytes");
   return Ok();
 }
 

@@ -165,6 +165,12 @@ void SimulatedService::HandleReport(const std::vector<uint8_t>& bytes) {
   if (outcome.leaves) Unplug();
 }
 
+bool SimulatedService::ChangeByHand(Area area, size_t offset, const std::vector<uint8_t>& bytes) {
+  bool saveNow = false;
+  if (!keyboard_->ChangeByHand(area, offset, bytes, &saveNow)) return false;
+  return !saveNow || KeepMemory();
+}
+
 bool SimulatedService::KeepMemory() {
   std::string path;
   {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "device/service_abi.h"
+#include "sim/keyboard_memory.h"
 
 namespace tavrel::sim {
 
@@ -52,6 +53,10 @@ class SimulatedService {
   int PresenceCount() const;
   void PressBankKey();
   void SendEventCode(uint16_t code);  // 767, 1025, 6160, 6161 or any other
+  // A change made on the keyboard itself (the control tool stands in for its
+  // keys), kept in the state file as the program's writes are. False when the
+  // bytes lie outside the area or could not be kept.
+  bool ChangeByHand(Area area, size_t offset, const std::vector<uint8_t>& bytes);
 
   // Takes the state file for this process (its lock, state_file_lock.h), removes
   // what writers that died left beside it, and loads the keyboard's memory from

@@ -299,6 +299,14 @@ void KeyboardSimulator::ClearWireLog() {
   log_.Clear();
 }
 
+bool KeyboardSimulator::ChangeByHand(Area area, size_t offset, const std::vector<uint8_t>& bytes, bool* saveNow) {
+  if (!Write(area, offset, bytes)) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  unsaved_ = unsaved_ || writeSession_;
+  *saveNow = !writeSession_;
+  return true;
+}
+
 bool KeyboardSimulator::TakeUnsavedChanges() {
   std::lock_guard<std::mutex> hold(lock_);
   const bool unsaved = unsaved_;

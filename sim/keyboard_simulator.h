@@ -74,6 +74,10 @@ class KeyboardSimulator {
   // Memory, for tests and tools. Writes outside the area are refused (false).
   std::vector<uint8_t> Read(Area area, size_t offset, size_t length) const;
   bool Write(Area area, size_t offset, const std::vector<uint8_t>& bytes);
+  // A change made on the keyboard itself, as its own keys make one: as Write,
+  // with `saveNow` as a report's (false inside a write session, whose End
+  // settles it).
+  bool ChangeByHand(Area area, size_t offset, const std::vector<uint8_t>& bytes, bool* saveNow);
   size_t AreaSize(Area area) const;
   int ActiveProfile() const;
   // Changes settings byte 11 and resizes the macro area (new bytes are zero).

@@ -223,6 +223,15 @@ TEST_F(SimulatedServiceTest, WritesAreSavedToTheStateFile) {
   service.Plug();
   send(CommandReport(8, 1, 516, {0xEE}));
   EXPECT_EQ(saved(516), 0xEE);
+
+  // A change made on the keyboard by hand is kept as the program's writes are.
+  EXPECT_TRUE(service.ChangeByHand(Area::kKeyTables, 517, {0x5A}));
+  EXPECT_EQ(saved(517), 0x5A);
+  send(CommandReport(1, 0, 0));
+  EXPECT_TRUE(service.ChangeByHand(Area::kKeyTables, 518, {0x5B}));
+  EXPECT_NE(saved(518), 0x5B) << "inside the program's session, its End settles the change";
+  send(CommandReport(2, 0, 0));
+  EXPECT_EQ(saved(518), 0x5B);
   std::filesystem::remove(path);
 }
 
