@@ -37,6 +37,8 @@ class KeyboardJobs {
   void WhenIdle(Task task, const void* kind = nullptr);
   // A job is queued, running, or its ending has not run yet.
   bool Busy() const { return pending_ > 0; }
+  // No job is pending and no task waits for them.
+  bool Settled() const { return pending_ == 0 && whenIdle_.empty(); }
 
  private:
   void Loop();

@@ -288,7 +288,7 @@ void CTavrelDlg::CloseChildDialogs() { PostMessageW(m_hWnd, kMsgCloseChildren, 0
 
 void CTavrelDlg::RefreshFromKeyboard() { PostMessageW(m_hWnd, kMsgProfileRefresh, kTagProf, 0); }
 
-void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, 0); }
+void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, kOpenWhenSettled); }
 
 // A timer, so that the work runs on the user-interface thread.
 void CTavrelDlg::StartLightingRefresh() { SetTimer(m_hWnd, kTimerLightingRefresh, 0, nullptr); }
@@ -409,7 +409,10 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
       if (tag == kTagBusy && built) result = jobs_->Busy() || commands_->ApplyCommand().ProgressActive();
       return true;
     case kMsgOpen:
-      if (tag == kTagOpen && built) Open();
+      if (tag == kTagOpen && built) {
+        // Asked for while the keyboard that arrived is being read: once it is shown.
+        lParam == kOpenWhenSettled || jobs_->ArrivalReadInFlight() ? OpenWhenSettled() : Open();
+      }
       return true;
     case kMsgKill:
       if (tag == kTagKill && built) jobs_->WhenIdle([this] { Exit(); });
@@ -511,6 +514,14 @@ void CTavrelDlg::Open() {
   }
 }
 
+// The jobs the arrival started (the reads, then the lighting) leave refreshes
+// behind them; each that found more waiting goes on behind the rest.
+void CTavrelDlg::OpenWhenSettled() {
+  static const char kOpening = 0;
+  if (jobs_->Settled()) return Open();
+  jobs_->WhenIdle([this] { OpenWhenSettled(); }, &kOpening);
+}
+
 // A window that is not on the screen yet is shown layered without its
 // attributes, which keeps it off the screen while it and every control paint,
 // and appears whole when the attributes are set: shown plainly, its hundred-odd
@@ -526,6 +537,11 @@ void CTavrelDlg::ShowPainted() {
   RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
   SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle);
+  // Wine asks for the whole window again once the attributes are set, while
+  // the user already sees it drawn. Drawn again here, at once, it has nothing
+  // left to paint when Open returns (a redraw another program asks for meanwhile
+  // paints it a control at a time across processes, several times slower).
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CTavrelDlg::Exit() {

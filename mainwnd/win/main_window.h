@@ -107,6 +107,7 @@ class CTavrelDlg : public CBaseDialog,
   bool PreTranslateMessage(MSG& message) override;
 
  private:
+  void OpenWhenSettled();
   void ShowPainted();
   // The profile dialog's Apply (see CTavrel_DlgProfile::ApplyRunner).
   void RunProfileApply(const std::wstring& file, int profile, std::function<void(bool applied)> done);

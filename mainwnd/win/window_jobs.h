@@ -35,6 +35,7 @@ class WindowJobs {
   // Kinds of waiting refreshes, each of which need run once.
   static const char kKeyViewRefresh, kCaptionRefresh, kGKeyRefresh;
   bool Busy() const { return jobs_->Busy(); }
+  bool Settled() const { return jobs_->Settled(); }
   // The read of the keyboard at its arrival: what it finds to tell is told as
   // a notice, dropped once a later presence change overtook the arrival.
   void RunArrivalRead(Task work, Task done);

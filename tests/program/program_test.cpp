@@ -114,6 +114,30 @@ TEST_F(Program, TheWindowAppearsPainted) {
   EXPECT_LT(worst, 0.001) << "share of the window still black in the worst of " << frames << " looks";
 }
 
+// Asked to open while the keyboard that arrived is still being read, the
+// window comes onto the screen showing what the keyboard holds, never what it
+// showed before.
+TEST_F(Program, TheWindowFirstShowsWhatTheKeyboardHolds) {
+  ASSERT_NO_FATAL_FAILURE(StartInTray());
+  driver_->Keyboard("write lighting 15 02");  // the first profile's report rate: the third button
+  driver_->Keyboard("latency 10");            // the reads after a plug take a while
+  driver_->Keyboard("unplug");
+  driver_->Keyboard("plug");
+  Copy& second = driver_->Start();
+  ASSERT_EQ(second.Wait(15000), 0) << "the second copy hands over";
+  ASSERT_TRUE(Poll(
+      [&] {
+        RECT area{};
+        GetWindowRect(window_, &area);
+        InflateRect(&area, -8, -8);
+        return IsWindowVisible(window_) && BlackShareOnScreen(area) < 0.9;
+      },
+      30000, 1))
+      << "the window came onto the screen";
+  EXPECT_TRUE(LooksSelected(GetDlgItem(window_, IDC_REPORT_3))) << "the keyboard's report rate, at first sight";
+  EXPECT_FALSE(LooksSelected(GetDlgItem(window_, IDC_REPORT_1)));
+}
+
 TEST_F(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
   ASSERT_NO_FATAL_FAILURE(Start(false));
   HWND window = window_;
