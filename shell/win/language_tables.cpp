@@ -1,7 +1,11 @@
 #include "shell/win/language_tables.h"
 
 #include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "shell/win/app_paths.h"
 #include "shell/win/ini_file.h"
@@ -15,6 +19,18 @@ std::wstring ProgramFolder() { return ToWide(GetProgramPaths().programFolder); }
 
 // Every text lookup needs the index; the registry is read once, not per text.
 std::atomic<int> g_languageIndex{-1};
+
+// Each section of a language file is read once and kept: the system's lookup
+// reads the file again for every text, about a quarter of a millisecond under
+// Wine, and the window looks up hundreds of texts as it starts.
+const IniSection& LanguageSection(const std::wstring& path, const wchar_t* section) {
+  static std::mutex lock;
+  static std::map<std::pair<std::wstring, std::wstring>, std::unique_ptr<const IniSection>> sections;
+  const std::lock_guard<std::mutex> hold(lock);
+  std::unique_ptr<const IniSection>& kept = sections[{path, section}];
+  if (!kept) kept = std::make_unique<const IniSection>(path, section);
+  return *kept;
+}
 
 }  // namespace
 
@@ -40,8 +56,8 @@ void ReloadLanguage() { g_languageIndex.store(LanguageIndexOf(GetLanguageId()));
 std::wstring ReadLanguageEntry(const std::wstring& folder, const wchar_t* section, std::string_view key,
                                int languageIndex) {
   const std::wstring path = folder + ToWide(LanguageFileName(LanguageIdOfIndex(languageIndex)));
-  return ReadIniString(path, section, WidenAscii(key).c_str(), reinterpret_cast<const wchar_t*>(kMissingText),
-                       kMaxLanguageText + 1);
+  return LanguageSection(path, section)
+      .Read(WidenAscii(key).c_str(), reinterpret_cast<const wchar_t*>(kMissingText), kMaxLanguageText + 1);
 }
 
 std::wstring LoadText(std::string_view key, int languageIndex) {

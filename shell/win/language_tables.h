@@ -1,6 +1,7 @@
 // Language texts: every visible text comes from Lang<id>.ini in the program
 // folder, looked up by key. The language index is read from the settings once
-// and kept; each lookup reads the file, so lookups may be made from any thread.
+// and kept, as is each section of a file once read; lookups may be made from
+// any thread.
 #pragma once
 #include <windows.h>
 
