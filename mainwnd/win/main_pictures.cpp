@@ -1,5 +1,7 @@
 #include "mainwnd/win/main_pictures.h"
 
+#include <objbase.h>
+
 #include "shell/win/app_paths.h"
 #include "shell/win/win32_text.h"
 #include "skinui/win/base_dialog.h"
@@ -15,16 +17,29 @@ bool MainWindowPictures::Load(const CBaseDialog& window) {
     const std::wstring path = programFolder + names[i];
     if (i == kNormal && window.BackgroundPicture() && _wcsicmp(path.c_str(), window.BackgroundPath().c_str()) == 0) {
       surfaces_[i] = SurfaceFromBitmap(window.BackgroundPicture(), window);
-    } else {
+    } else if (i != kDisable && i != kArrow) {
       surfaces_[i] = DeferPictureSurface(path, window);
     }
   }
+  // Decoded on the window's thread as it first drew, these two held it up by
+  // about 40 ms under Wine.
+  decodedAhead_ = std::async(std::launch::async, [disable = programFolder + names[kDisable],
+                                                  arrow = programFolder + names[kArrow], hwnd = window.GetSafeHwnd()] {
+    // The picture decoder is a COM object; the worker is a thread of its own.
+    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
+    std::array<PictureSurface, 2> decoded{LoadPictureSurface(disable, hwnd), LoadPictureSurface(arrow, hwnd)};
+    if (com) CoUninitialize();
+    return decoded;
+  });
   // The others are allocated on first use; one that cannot be stays blank.
   return !surfaces_[kNormal].Empty();
 }
 
-void MainWindowPictures::Release() {
-  for (PictureSurface& surface : surfaces_) surface.Release();
+void MainWindowPictures::TakeDecodedAhead() {
+  if (!decodedAhead_.valid()) return;
+  std::array<PictureSurface, 2> decoded = decodedAhead_.get();
+  surfaces_[kDisable] = std::move(decoded[0]);
+  surfaces_[kArrow] = std::move(decoded[1]);
 }
 
 StatePictures MainWindowPictures::Keys() const {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <array>
+#include <future>
 
 #include "shell/win/skin_picture.h"
 #include "skinui/win/png_button.h"
@@ -18,11 +19,13 @@ class MainWindowPictures {
 
   // Allocates every picture for the window, after its base initialisation;
   // false when one cannot be allocated. The normal picture is the window's
-  // background when that is the same file; the others are decoded on first
-  // use, so that pictures of hover, press and later views cost nothing until
-  // they show.
+  // background when that is the same file. The two others the window's first
+  // drawing shows (the selected buttons' and the arrow) are decoded on a worker
+  // meanwhile; the rest on first use, so that pictures of hover, press and
+  // later views cost nothing until they show.
   bool Load(const CBaseDialog& window);
-  void Release();
+  // Takes the pictures decoded ahead, waiting for them: before the first drawing.
+  void TakeDecodedAhead();
 
   const PictureSurface& Get(Picture picture) const { return surfaces_[picture]; }
   // The five state pictures of a key button.
@@ -35,6 +38,7 @@ class MainWindowPictures {
 
  private:
   std::array<PictureSurface, kCount> surfaces_;
+  std::future<std::array<PictureSurface, 2>> decodedAhead_;  // kDisable, kArrow
 };
 
 }  // namespace tavrel
