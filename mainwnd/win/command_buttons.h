@@ -25,6 +25,8 @@ class CCommandButtons {
   // as they were (the Help tooltip, the profile-name caption's tooltip).
   void ApplyLanguageChoice();
   void RefreshProfileCaption();
+  // See CPngButton::PaintFromParent.
+  void PaintFromParent(HDC windowDc) { buttons_.PaintFromParent(windowDc); }
 
  private:
   CBaseDialog& window_;

@@ -89,6 +89,12 @@ void CKeyboardView::Create() {
   ApplyFlip();
 }
 
+void CKeyboardView::PaintButtonsFromParent(HDC windowDc) {
+  for (CPngButton& button : keyButtons_) button.PaintFromParent(windowDc);
+  for (CPngButton& button : gKeyButtons_) button.PaintFromParent(windowDc);
+  namedButtons_.PaintFromParent(windowDc);
+}
+
 bool CKeyboardView::OnCommand(WORD id) {
   switch (id) {
     case IDC_MACRO: OnKeyButton(mainwnd::kMacroGKeyButton); return true;

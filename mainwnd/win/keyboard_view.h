@@ -36,6 +36,9 @@ class CKeyboardView {
   CKeyboardView& operator=(const CKeyboardView&) = delete;
 
   // Binds, places and skins the view's buttons and shows the flip state.
+  // The view's buttons that wait to be painted, painted into the window's
+  // drawing (see CPngButton::PaintFromParent).
+  void PaintButtonsFromParent(HDC windowDc);
   void Create();
   void SetKeyAssignmentOpener(KeyAssignmentOpener* opener) { assignmentOpener_ = opener; }
   // While the panel is shown it takes key clicks; it also learns of profile

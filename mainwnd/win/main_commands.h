@@ -53,6 +53,8 @@ class CMainCommands {
 
   CApplyCommand& ApplyCommand() { return apply_; }
   void RefreshProfileCaption() { buttons_.RefreshProfileCaption(); }
+  // See CPngButton::PaintFromParent.
+  void PaintButtonsFromParent(HDC windowDc) { buttons_.PaintFromParent(windowDc); }
   void Help() { links_.Help(); }
   void ShowAbout();
   void CloseAbout();

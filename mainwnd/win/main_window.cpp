@@ -380,6 +380,16 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
       break;
     }
     case WM_PAINT:
+      if (view_ && commands_ && !IsIconic(m_hWnd)) {
+        CBaseDialog::OnMessage(message, wParam, lParam, result);  // the background
+        // The skinned buttons waiting to be painted are drawn with it, in one
+        // pass: each painting itself cost a round of window-server requests,
+        // under Wine 70 ms for the hundred-odd buttons of a whole window.
+        const WindowDc children(m_hWnd, DCX_CACHE | DCX_CLIPSIBLINGS);
+        view_->PaintButtonsFromParent(children.Get());
+        commands_->PaintButtonsFromParent(children.Get());
+        return true;
+      }
       if (IsIconic(m_hWnd)) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(m_hWnd, &paint);

@@ -28,6 +28,10 @@ CPngButton* SkinnedButtons::Find(int controlId) {
   return nullptr;
 }
 
+void SkinnedButtons::PaintFromParent(HDC windowDc) {
+  for (auto& entry : entries_) entry->button.PaintFromParent(windowDc);
+}
+
 void SetButtonCaption(CPngButton& button, const char* textKey) {
   button.SetTextStyle(true, 10, L"Arial Unicode MS", kCaptionColours, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
   SetWindowTextW(button, LoadText(textKey).c_str());

@@ -81,6 +81,8 @@ using GlobalMemory = OwnedHandle<handle_traits::ClosedBy<HGLOBAL, GlobalFree>>;
 class WindowDc {
  public:
   explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  // With GetDCEx's flags, which the window's style does not add to.
+  WindowDc(HWND window, DWORD flags) : window_(window), dc_(GetDCEx(window, nullptr, flags)) {}
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
   ~WindowDc() {

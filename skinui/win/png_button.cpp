@@ -226,6 +226,19 @@ void CPngButton::Paint(HDC dc, bool pressed) {
   if (paintCallback_) paintCallback_(look == ButtonLook::Normal);
 }
 
+void CPngButton::PaintFromParent(HDC parentDc) {
+  if (!m_hWnd || !IsWindowVisible(m_hWnd) || !GetUpdateRect(m_hWnd, nullptr, FALSE)) return;
+  RECT place{};
+  GetWindowRect(m_hWnd, &place);
+  MapWindowPoints(nullptr, GetParent(m_hWnd), reinterpret_cast<POINT*>(&place), 2);
+  const int saved = SaveDC(parentDc);
+  IntersectClipRect(parentDc, place.left, place.top, place.right, place.bottom);
+  SetViewportOrgEx(parentDc, place.left, place.top, nullptr);
+  Paint(parentDc, (SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0);
+  RestoreDC(parentDc, saved);
+  ValidateRect(m_hWnd, nullptr);
+}
+
 LRESULT CPngButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (tooltip_ && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
     MSG relay{m_hWnd, message, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};

@@ -50,6 +50,10 @@ class CPngButton : public CControl {
 
   // Paints the button now (what every owner-draw request does).
   void Paint(HDC dc, bool pressed);
+  // Paints the button into its parent's drawing (a DC that does not clip the
+  // children out) when it shows and waits to be painted, as it would paint
+  // itself; it then has nothing left to paint.
+  void PaintFromParent(HDC parentDc);
 
  protected:
   void PreSubclassWindow() override;
