@@ -9,8 +9,9 @@
 
 namespace tavrel {
 
-void CBitmapSlider::SetPictures(std::vector<HBITMAP> pictures) {
-  pictures_ = std::move(pictures);
+void CBitmapSlider::SetPictures(int count, PictureOf pictureOf) {
+  count_ = count;
+  pictureOf_ = std::move(pictureOf);
   Default(TBM_SETRANGE, FALSE, MAKELPARAM(0, std::max(0, LastPosition())));
   SetPosition(position_);
 }
@@ -38,8 +39,8 @@ void CBitmapSlider::MoveTo(int position) {
 void CBitmapSlider::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(m_hWnd, &paint);
-  if (position_ < static_cast<int>(pictures_.size())) {
-    const HBITMAP picture = pictures_[position_];
+  if (position_ < count_ && pictureOf_) {
+    const HBITMAP picture = pictureOf_(position_);
     CopyBitmap(dc, picture, POINT{0, 0}, BitmapSize(picture));
   }
   EndPaint(m_hWnd, &paint);

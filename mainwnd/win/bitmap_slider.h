@@ -6,7 +6,7 @@
 #pragma once
 #include <windows.h>
 
-#include <vector>
+#include <functional>
 
 #include "shell/win/win32_control.h"
 
@@ -14,8 +14,10 @@ namespace tavrel {
 
 class CBitmapSlider : public CControl {
  public:
-  // One picture per position, 0 (left end) first; the slider does not own them.
-  void SetPictures(std::vector<HBITMAP> pictures);
+  // The picture of each of `count` positions, 0 (left end) first, asked for
+  // when it is first drawn; the slider does not own them.
+  using PictureOf = std::function<HBITMAP(int position)>;
+  void SetPictures(int count, PictureOf pictureOf);
   // Shows the position (clamped to the pictures) without telling the parent.
   void SetPosition(int position);
   int Position() const { return position_; }
@@ -24,13 +26,14 @@ class CBitmapSlider : public CControl {
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  int LastPosition() const { return static_cast<int>(pictures_.size()) - 1; }
+  int LastPosition() const { return count_ - 1; }
   int PositionAt(int x) const;
   // Moves to the position and tells the parent, even when it did not change.
   void MoveTo(int position);
   void Paint();
 
-  std::vector<HBITMAP> pictures_;
+  int count_ = 0;
+  PictureOf pictureOf_;
   int position_ = 0;
   bool dragging_ = false;
 };

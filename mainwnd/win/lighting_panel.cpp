@@ -109,13 +109,11 @@ void CLightingPanel::Create() {
 
   window_.Bind(IDC_BRIGHTNESS_SLIDER, brightness_);
   window_.Bind(IDC_SPEED_SLIDER, speed_);
-  std::vector<HBITMAP> brightness, speed;
-  for (int position = 0; position <= mainwnd::kHighestLevel; ++position) {
-    brightness.push_back(Picture(mainwnd::SliderPicture(false, position)));
-    speed.push_back(Picture(mainwnd::SliderPicture(true, position)));
-  }
-  brightness_.SetPictures(brightness);
-  speed_.SetPictures(speed);
+  // Read when first drawn: a folded panel never draws them.
+  brightness_.SetPictures(mainwnd::kHighestLevel + 1,
+                          [this](int position) { return Picture(mainwnd::SliderPicture(false, position)); });
+  speed_.SetPictures(mainwnd::kHighestLevel + 1,
+                     [this](int position) { return Picture(mainwnd::SliderPicture(true, position)); });
 
   HWND userSets = window_.GetDlgItem(IDC_USER_MODE_COMBO);
   for (int set = 1; set <= kUserSetCount; ++set) {
