@@ -11,7 +11,7 @@ enum PrivateMessage : unsigned {
   kMsgCloseChildren = 18259,   // keyboard removed: close the child dialogs (no tag)
   kMsgGKeyRefresh = 20549,     // with kTagDel
   kMsgProfileRefresh = 21586,  // with kTagProf
-  kMsgOpen = 21328,            // with kTagOpen; lParam kOpenWhenSettled from the keyboard's arrival, else 0
+  kMsgOpen = 21328,            // with kTagOpen
   kMsgInit = 19790,            // with kTagInit
   kMsgKill = 19787,            // with kTagKill
   kMsgLanguage = 20545,        // with kTagLang; lParam = language index
@@ -34,11 +34,6 @@ enum PrivateTag : std::uint32_t {
   kTagTask = 0x5441534B,  // 'TASK'
   kTagBusy = 0x42555359,  // 'BUSY'
 };
-
-// kMsgOpen's lParam when the keyboard's arrival opens the window: it opens once
-// what the arrival's reads found is shown, so that it is drawn once, as the
-// keyboard holds it.
-constexpr std::intptr_t kOpenWhenSettled = 1;
 
 enum PrivateTimer : unsigned {
   kTimerApplyProgress = 1050,    // Apply's progress frames

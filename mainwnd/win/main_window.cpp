@@ -293,7 +293,7 @@ void CTavrelDlg::CloseChildDialogs() { PostMessageW(m_hWnd, kMsgCloseChildren, 0
 
 void CTavrelDlg::RefreshFromKeyboard() { PostMessageW(m_hWnd, kMsgProfileRefresh, kTagProf, 0); }
 
-void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, kOpenWhenSettled); }
+void CTavrelDlg::OpenWindow() { PostMessageW(m_hWnd, kMsgOpen, kTagOpen, 0); }
 
 // A timer, so that the work runs on the user-interface thread.
 void CTavrelDlg::StartLightingRefresh() { SetTimer(m_hWnd, kTimerLightingRefresh, 0, nullptr); }
@@ -426,10 +426,7 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
       if (tag == kTagBusy && built) result = jobs_->Busy() || commands_->ApplyCommand().ProgressActive();
       return true;
     case kMsgOpen:
-      if (tag == kTagOpen && built) {
-        // Asked for while the keyboard that arrived is being read: once it is shown.
-        lParam == kOpenWhenSettled || jobs_->ArrivalReadInFlight() ? OpenWhenSettled() : Open();
-      }
+      if (tag == kTagOpen && built) arrivalShowing_ && !IsWindowVisible(m_hWnd) ? OpenWhenSettled() : Open();
       return true;
     case kMsgKill:
       if (tag == kTagKill && built) jobs_->WhenIdle([this] { Exit(); });
@@ -439,6 +436,7 @@ bool CTavrelDlg::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LR
       return true;
     case kMsgProfileRefresh:
       if (tag == kTagProf && built) {
+        arrivalShowing_ = true;
         view_->OnKeyboardRefresh();
         AskForDecision();  // the keyboard that arrived follows the program in front
       }
@@ -533,12 +531,15 @@ void CTavrelDlg::Open() {
   }
 }
 
-// The jobs the arrival started (the reads, then the lighting) leave refreshes
-// behind them; each that found more waiting goes on behind the rest.
+// An open asked for after the keyboard arrived waits until what the arrival's
+// jobs read (the key tables, then the lighting) is shown: the window is then
+// drawn once, as the keyboard holds it. Each job leaves refreshes behind it;
+// a wait that finds more waiting goes on behind them.
 void CTavrelDlg::OpenWhenSettled() {
   static const char kOpening = 0;
-  if (jobs_->Settled()) return Open();
-  jobs_->WhenIdle([this] { OpenWhenSettled(); }, &kOpening);
+  if (!jobs_->Settled()) return jobs_->WhenIdle([this] { OpenWhenSettled(); }, &kOpening);
+  arrivalShowing_ = false;
+  Open();
 }
 
 // A window that is not on the screen yet is shown layered without its

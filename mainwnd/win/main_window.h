@@ -135,6 +135,9 @@ class CTavrelDlg : public CBaseDialog,
   HICON appIcon_ = nullptr;
   std::atomic<bool> ready_{false};
   bool opening_ = false;  // set while Open shows the window
+  // The keyboard arrived since the window last opened: an open waits until
+  // what its jobs read is shown (OpenWhenSettled).
+  bool arrivalShowing_ = false;
 
   // The parts, created in OnInitDialog once the device is bound.
   MainWindowPictures pictures_;
