@@ -16,10 +16,19 @@
 
 namespace {
 
-const std::string& FilePath() {
-  static const std::string path =
+// The file goes when the fuzzer ends, so that its runs leave nothing behind.
+struct ScratchFile {
+  std::string path =
       (std::filesystem::temp_directory_path() / ("tavrel_fuzz_read_" + std::to_string(getpid()) + ".tvp")).string();
-  return path;
+  ~ScratchFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+  }
+};
+
+const std::string& FilePath() {
+  static const ScratchFile file;
+  return file.path;
 }
 
 }  // namespace
