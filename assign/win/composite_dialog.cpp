@@ -118,11 +118,6 @@ void Tavrel_DlgComposite::PrepareNextShowing(HWND sizeFrom) {
   }
 }
 
-bool Tavrel_DlgComposite::PicturesDecoded() const {
-  return PicturesPrefetched() && (!prefetchedSurfaces_.valid() ||
-                                  prefetchedSurfaces_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-}
-
 void Tavrel_DlgComposite::LoadPictures() {
   surfaces_ = prefetchedSurfaces_.valid() ? prefetchedSurfaces_.get() : DecodeStatePictures(m_hWnd);
   for (const PictureSurface& surface : surfaces_) {

@@ -52,8 +52,6 @@ class Tavrel_DlgComposite : public CBaseDialog {
   // at least as large as the dialog). Called once the main window is up, and
   // again after each showing.
   void PrepareNextShowing(HWND sizeFrom);
-  // What PrepareNextShowing started is decoded (or nothing was started).
-  bool PicturesDecoded() const;
   int OpenCount() const { return openCount_; }
 
  protected:

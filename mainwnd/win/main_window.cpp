@@ -19,11 +19,6 @@
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
-namespace {
-
-constexpr UINT kBuildAheadPollMs = 50;
-
-}  // namespace
 
 CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths, const std::vector<std::wstring>& arguments)
     : CBaseDialog(IDD_TAVREL_DIALOG, nullptr, ToWide(paths.mainSkin), ToWide(FolderOf(paths.mainSkin))),
@@ -357,8 +352,6 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       if (wParam == kTimerBuildAhead) {
-        // Polled, so that making it waits for no picture.
-        if (composite_ && !composite_->PicturesDecoded()) return true;
         KillTimer(m_hWnd, kTimerBuildAhead);
         if (composite_) composite_->BuildAhead();
         return true;
@@ -471,6 +464,8 @@ void CTavrelDlg::OnInit() {
   ShowWindow(m_hWnd, SW_HIDE);
   switcher_ = std::make_unique<CAppProfileSwitcher>(*this, GetCurrentProcessId());
   LoadAppRules();
+  // The first click on a key then finds the assignment dialog's pictures decoded.
+  composite_->PrepareNextShowing(m_hWnd);
 }
 
 void CTavrelDlg::OnKeyboardRemoved() {
@@ -519,12 +514,11 @@ void CTavrelDlg::Open() {
     ShowPainted();
     opening_ = false;
     SetForegroundWindow(m_hWnd);
-    // The first click on a key then finds the assignment dialog made, once its
-    // pictures are decoded. Decoded while the window started, they slowed it.
-    if (!composite_->GetSafeHwnd()) {
-      composite_->PrepareNextShowing(m_hWnd);
-      SetTimer(m_hWnd, kTimerBuildAhead, kBuildAheadPollMs, nullptr);
-    }
+    // A timer comes after the window's painting: the first click on a key
+    // then finds the assignment dialog made. Made at once, while this program
+    // is in front: making it later took the foreground from the program then
+    // in front (seen under Wine), which the per-application profiles follow.
+    SetTimer(m_hWnd, kTimerBuildAhead, 0, nullptr);
   } else if (!link_ || !link_->OpenOnArrival()) {  // a keyboard on its way opens the window when read
     // Posted, so that a second copy handing over to this one is answered at once.
     PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("MAIN_NO_DEVICE_PROMPT"), BoxCaption::kNone); });

@@ -117,7 +117,6 @@ CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFi
 }
 
 void CBaseDialog::PrefetchPictures() {
-  if (prefetched_.valid()) return;
   prefetched_ = std::async(std::launch::async, [skinFile = skinFile_, skinFolder = skinFolder_] {
     // The picture decoder is a COM object; the worker is a thread of its own.
     const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
@@ -125,10 +124,6 @@ void CBaseDialog::PrefetchPictures() {
     if (com) CoUninitialize();
     return pictures;
   });
-}
-
-bool CBaseDialog::PicturesPrefetched() const {
-  return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 BOOL CBaseDialog::OnInitDialog() {

@@ -27,10 +27,7 @@ class CBaseDialog : public CDialog {
   // Starts decoding the background and mask pictures and cutting the outline
   // on a worker thread, for the next initialisation to take: called before the
   // window is created, the decoding overlaps the creation of its controls.
-  // One already on its way and not taken yet does.
   void PrefetchPictures();
-  // What PrefetchPictures started is decoded (or nothing was started).
-  bool PicturesPrefetched() const;
 
   const std::wstring& SkinFile() const { return skinFile_; }
   const CIniFile& SkinReader() const { return skinReader_; }
