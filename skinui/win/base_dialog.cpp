@@ -31,6 +31,15 @@ GlobalMemory ReadIntoMemory(const std::wstring& path, DWORD& size) {
 }  // namespace
 
 GdiObject<HBITMAP> LoadDialogPicture(const std::wstring& path) {
+  // A bitmap file is read without the picture decoder: under Wine the decoder
+  // took 25 ms for the main window's mask, and slowed the window's thread
+  // meanwhile by more. One it cannot read still goes to the decoder.
+  const size_t dot = path.find_last_of(L'.');
+  if (dot != std::wstring::npos && _wcsicmp(path.c_str() + dot, L".bmp") == 0) {
+    GdiObject<HBITMAP> bitmap(static_cast<HBITMAP>(
+        LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION)));
+    if (bitmap) return bitmap;
+  }
   DWORD size = 0;
   GlobalMemory block = ReadIntoMemory(path, size);
   if (!block) return {};

@@ -70,8 +70,9 @@ class CBaseDialog : public CDialog {
   SIZE backgroundSize_{0, 0};
 };
 
-// Decodes a BMP, JPEG or GIF file with the platform's picture decoder; null
-// when the file is missing or cannot be decoded.
+// Reads a BMP file as a bitmap, and decodes a JPEG or GIF file (or a BMP that
+// cannot be read so) with the platform's picture decoder; null when the file is
+// missing or cannot be decoded.
 GdiObject<HBITMAP> LoadDialogPicture(const std::wstring& path);
 // The region of the picture's pixels that are not within `tolerance` of
 // `keyColour` (null when the picture cannot be read; an empty region when every
