@@ -367,9 +367,13 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
       return true;
     case WM_WINDOWPOSCHANGING: {
       // The dialog manager shows the window when its queue first runs dry,
-      // which may come after an opening and a removal: only Open shows it.
+      // which may come after an opening and a removal: only Open shows it. A
+      // show refused activates nothing either, so that a start into the tray
+      // leaves the program in front where it was.
       auto* position = reinterpret_cast<WINDOWPOS*>(lParam);
-      if ((position->flags & SWP_SHOWWINDOW) != 0 && !opening_) position->flags &= ~SWP_SHOWWINDOW;
+      if ((position->flags & SWP_SHOWWINDOW) != 0 && !opening_) {
+        position->flags = (position->flags & ~SWP_SHOWWINDOW) | SWP_NOACTIVATE;
+      }
       break;
     }
     case WM_PAINT:

@@ -152,7 +152,8 @@ void CBaseDialog::TakePictures() {
   if (!background_ || !mask_) ExitProcess(0);
 
   backgroundSize_ = BitmapSize(background_.Get());
-  SetWindowPos(m_hWnd, HWND_TOP, 0, 0, backgroundSize_.cx, backgroundSize_.cy, SWP_NOMOVE | SWP_HIDEWINDOW);
+  SetWindowPos(m_hWnd, HWND_TOP, 0, 0, backgroundSize_.cx, backgroundSize_.cy,
+               SWP_NOMOVE | SWP_HIDEWINDOW | SWP_NOACTIVATE);
   // The window owns the region from here.
   if (pictures.outline) SetWindowRgn(m_hWnd, pictures.outline.Release(), TRUE);
 }

@@ -275,6 +275,21 @@ TEST_F(AppProfilesTest, RulesMadeInTheDialogAreStoredAndFollowed) {
   EXPECT_GE(Bring(one.Window(), 1), 0) << "no rule: the profile chosen for the rest";
 }
 
+// Started into the tray while another program is in front, the program leaves
+// that one in front: the user goes on with it, and the profiles follow it.
+TEST_F(AppProfilesTest, AStartIntoTheTrayLeavesTheProgramInFront) {
+  FrontProgram one(L"front_window_one.exe", L"One", 0);
+  ASSERT_NE(one.Window(), nullptr);
+  SetForegroundWindow(one.Window());
+  ASSERT_TRUE(Poll([&] { return GetForegroundWindow() == one.Window(); }));
+  copy_ = &driver_.Start(L"/Start");
+  ASSERT_TRUE(ProgramDriver::WaitForTrayIcon(IDI_CONNECTED));
+  window_ = driver_.MainWindow(*copy_);
+  ASSERT_NE(window_, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window_));
+  EXPECT_EQ(GetForegroundWindow(), one.Window());
+}
+
 TEST_F(AppProfilesTest, ExitWhileARuleIsOpenEndsTheProgramAndKeepsTheRules) {
   const std::wstring kept = L"TavrelAppRules 1\nenabled=0\nfallback=-1\n";
   WriteRules(kept);
