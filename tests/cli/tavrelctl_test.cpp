@@ -65,8 +65,14 @@ class TavrelctlTest : public ::testing::Test {
     command = "\"" + command + "\"";  // the shell strips one pair of outer quotes
 #endif
 #ifdef _WIN32
-    // The wide form: an accented path survives only there.
-    int status = _wsystem(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(command).c_str()));
+    // The wide form: an accented path survives only there. Under Wine with the
+    // machine busy, the shell now and then fails to start the tool at all and
+    // answers 9009 ("not recognised"), which no run of the tool gives: the
+    // tool never ran, so it is started again.
+    int status = 9009;
+    for (int attempt = 0; attempt < 3 && status == 9009; ++attempt) {
+      status = _wsystem(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(command).c_str()));
+    }
 #else
     int status = std::system(command.c_str());
 #endif
