@@ -519,9 +519,7 @@ void CTavrelDlg::Open() {
     opening_ = false;
     SetForegroundWindow(m_hWnd);
     // A timer comes after the window's painting: the first click on a key
-    // then finds the assignment dialog made. Made at once, while this program
-    // is in front: making it later took the foreground from the program then
-    // in front (seen under Wine), which the per-application profiles follow.
+    // then finds the assignment dialog made.
     SetTimer(m_hWnd, kTimerBuildAhead, 0, nullptr);
   } else if (!link_ || !link_->OpenOnArrival()) {  // a keyboard on its way opens the window when read
     // Posted, so that a second copy handing over to this one is answered at once.
