@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "model/key_names.h"
@@ -66,10 +67,19 @@ void Tavrel_DlgComposite::Open(int keySlot, int controlId, bool macroEditMode, c
   ShowModal();
 }
 
-void Tavrel_DlgComposite::BuildAhead() {
-  if (GetSafeHwnd() || !Create()) return;
-  UpdateLists();
-  UpdateTexts();
+bool Tavrel_DlgComposite::BuildAhead() {
+  if (!PicturesDecoded()) return false;
+  if (!GetSafeHwnd() && Create()) {
+    UpdateLists();
+    UpdateTexts();
+  }
+  return true;
+}
+
+bool Tavrel_DlgComposite::PicturesDecoded() const {
+  return PrefetchedPicturesReady() &&
+         (picturesLoaded_ || !prefetchedSurfaces_.valid() ||
+          prefetchedSurfaces_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
 }
 
 // The lists name functions in the current language: filled again when it changed.

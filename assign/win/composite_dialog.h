@@ -43,7 +43,9 @@ class Tavrel_DlgComposite : public CBaseDialog {
   void Open(int keySlot, int controlId, bool macroEditMode, const RECT& keyButton);
   // Makes the window (hidden) ahead of the first click, once the main window
   // is on the screen, so that the first showing costs no more than later ones.
-  void BuildAhead();
+  // Nothing yet, and false, while its pictures are still being decoded: the
+  // caller's thread would wait for them.
+  bool BuildAhead();
   // Keyboard removal and shutdown: cancels the dialog when it is open.
   void CloseIfOpen();
   // Decodes on a worker what the next showing needs, so that it opens without
@@ -72,6 +74,7 @@ class Tavrel_DlgComposite : public CBaseDialog {
   };
 
   void LoadPictures();
+  bool PicturesDecoded() const;
   StatePictures PicturesOf(Set set, bool pagePicture = false) const;
   // The picture buttons with their skin keys and, for the current mode, their sets.
   std::array<PlacedButton, 10> PlacedButtons();

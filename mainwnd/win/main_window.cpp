@@ -19,6 +19,12 @@
 #include "shell/win/win32_text.h"
 
 namespace tavrel {
+namespace {
+
+// How often the window looks whether the assignment dialog's pictures are decoded.
+constexpr UINT kBuildAheadPollMs = 25;
+
+}  // namespace
 
 CTavrelDlg::CTavrelDlg(ProgramState& state, const ProgramPaths& paths, const std::vector<std::wstring>& arguments)
     : CBaseDialog(IDD_TAVREL_DIALOG, nullptr, ToWide(paths.mainSkin), ToWide(FolderOf(paths.mainSkin))),
@@ -352,8 +358,7 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         return true;
       }
       if (wParam == kTimerBuildAhead) {
-        KillTimer(m_hWnd, kTimerBuildAhead);
-        if (composite_) composite_->BuildAhead();
+        if (!composite_ || composite_->BuildAhead()) KillTimer(m_hWnd, kTimerBuildAhead);
         return true;
       }
       if (wParam == kTimerApplyProgress && commands_) {
@@ -519,8 +524,9 @@ void CTavrelDlg::Open() {
     opening_ = false;
     SetForegroundWindow(m_hWnd);
     // A timer comes after the window's painting: the first click on a key
-    // then finds the assignment dialog made.
-    SetTimer(m_hWnd, kTimerBuildAhead, 0, nullptr);
+    // then finds the assignment dialog made. It is made once its pictures are
+    // decoded; the window answers meanwhile.
+    SetTimer(m_hWnd, kTimerBuildAhead, kBuildAheadPollMs, nullptr);
   } else if (!link_ || !link_->OpenOnArrival()) {  // a keyboard on its way opens the window when read
     // Posted, so that a second copy handing over to this one is answered at once.
     PostWindowTask(m_hWnd, [this] { jobs_->Notice().Show(LoadText("MAIN_NO_DEVICE_PROMPT"), BoxCaption::kNone); });

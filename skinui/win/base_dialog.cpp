@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <chrono>
 #include <vector>
 
 #include "shell/win/bitmap_copy.h"
@@ -133,6 +134,10 @@ void CBaseDialog::PrefetchPictures() {
     if (com) CoUninitialize();
     return pictures;
   });
+}
+
+bool CBaseDialog::PrefetchedPicturesReady() const {
+  return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 BOOL CBaseDialog::OnInitDialog() {

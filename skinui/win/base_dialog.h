@@ -28,6 +28,9 @@ class CBaseDialog : public CDialog {
   // on a worker thread, for the next initialisation to take: called before the
   // window is created, the decoding overlaps the creation of its controls.
   void PrefetchPictures();
+  // Whether the next initialisation finds its pictures at hand, without
+  // waiting for the worker: none asked for, or decoded.
+  bool PrefetchedPicturesReady() const;
 
   const std::wstring& SkinFile() const { return skinFile_; }
   const CIniFile& SkinReader() const { return skinReader_; }
