@@ -2,7 +2,10 @@
 // when a program does not start:
 //  - Tavrel.exe with the keyboard plugged in, until its main window is shown
 //    and drawn, against a program that only shows the main window's dialog
-//    template (the floor of that window), both started and waited for alike;
+//    template (the floor of that window), both started and waited for alike.
+//    The floor carries the program's manifest, so its controls are the same
+//    common controls; the same floor without it (the system's first version
+//    of the controls, quicker to make) is timed too, for comparison;
 //  - Tavrel.exe /Start, until its tray icon shows, against an empty dialog
 //    program (the floor of any program's start).
 // The programs take turns, so a passing load meets them alike; one warm-up
@@ -165,12 +168,14 @@ std::string Ratio(const char* what, double ratio, double goal) {
 
 constexpr wchar_t kEmptyDialog[] = L"empty_dialog.exe";
 constexpr wchar_t kTemplateDialog[] = L"template_dialog.exe";
+constexpr wchar_t kClassicTemplateDialog[] = L"template_dialog_classic.exe";
 
 TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
   ProgramDriver driver(true);
   // The first programs of a session start Wine's own; not counted.
   ASSERT_GT(TimeDialogProgram(kEmptyDialog), 0) << "the empty dialog program did not show";
   ASSERT_GT(TimeDialogProgram(kTemplateDialog), 0) << "the template-only program did not show";
+  ASSERT_GT(TimeDialogProgram(kClassicTemplateDialog), 0) << "the classic template-only program did not show";
   ASSERT_GT(TimeMainWindow(driver), 0) << "Tavrel.exe did not open its window";
   ASSERT_GT(TimeTrayIcon(driver), 0) << "Tavrel.exe /Start did not show its tray icon";
   const std::wstring baseline = BaselineFolder();
@@ -178,18 +183,20 @@ TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
     ASSERT_GT(TimeMainWindow(driver, baseline), 0) << "the baseline Tavrel.exe did not open its window";
   }
 
-  Figures floor, templateFloor, window, tray, baselineWindow, baselineTray;
+  Figures floor, templateFloor, classicTemplateFloor, window, tray, baselineWindow, baselineTray;
   const char* roundsAsked = std::getenv("TAVREL_BENCH_ROUNDS");
   const int rounds = std::max(kRounds, roundsAsked ? std::atoi(roundsAsked) : 0);
   for (int round = 0; round < rounds; ++round) {
     templateFloor.Add(TimeDialogProgram(kTemplateDialog));
+    classicTemplateFloor.Add(TimeDialogProgram(kClassicTemplateDialog));
     window.Add(TimeMainWindow(driver));
     if (!baseline.empty()) baselineWindow.Add(TimeMainWindow(driver, baseline));
     floor.Add(TimeDialogProgram(kEmptyDialog));
     tray.Add(TimeTrayIcon(driver));
     if (!baseline.empty()) baselineTray.Add(TimeTrayIcon(driver, baseline));
   }
-  for (const Figures* figures : {&floor, &templateFloor, &window, &tray, &baselineWindow, &baselineTray}) {
+  for (const Figures* figures :
+       {&floor, &templateFloor, &classicTemplateFloor, &window, &tray, &baselineWindow, &baselineTray}) {
     ASSERT_TRUE(std::all_of(figures->samples.begin(), figures->samples.end(), [](double s) { return s > 0; }))
         << "a program did not start";
   }
@@ -197,9 +204,11 @@ TEST(StartupBench, MainWindowAndTrayIconAgainstTheirFloors) {
   std::string report = "Start-up under Wine, median of each (fastest .. slowest):\n";
   report += floor.Line("empty dialog, shown and drawn");
   report += templateFloor.Line("main template only, shown and drawn");
+  report += classicTemplateFloor.Line("  the same, first common controls");
   report += window.Line("Tavrel.exe, main window drawn");
   report += tray.Line("Tavrel.exe /Start, tray icon shown");
   report += Ratio("main window / template only", window.Median() / templateFloor.Median(), 1.5);
+  report += Ratio("  / the same, first common controls", window.Median() / classicTemplateFloor.Median(), 1.5);
   report += Ratio("tray icon / empty dialog", tray.Median() / floor.Median(), 1.3);
   if (!baseline.empty()) {
     report += baselineWindow.Line("baseline, main window drawn");
