@@ -81,6 +81,7 @@ void CKeyboardView::Create() {
     PlaceSkinnedButton(keyButtons_[i], keys, skin, kButtonInfo, mainwnd::KeyButtonSkinKey(mainwnd::kKeyButtons[i]));
   }
   namedButtons_.Create(window_, pictures_, kButtonSkins);
+  ReadArrowPlaces();
 
   for (int id : {IDC_BANK_INDICATOR, IDC_KEY_ENTER, IDC_FLIP_INDICATOR, IDC_FLIP_1, IDC_FLIP_2}) {
     ButtonOf(id)->SetPaintCallback([this, id](bool normalPictureUsed) { OnButtonPainted(id, normalPictureUsed); });
@@ -237,12 +238,29 @@ void CKeyboardView::ToggleFlip() {
   ApplyFlip();
 }
 
+// Read once with the keys' places: a flip button places its arrow each time
+// it paints. The arrows are placed here as the flip buttons' first painting
+// would, so that it finds them in place.
+void CKeyboardView::ReadArrowPlaces() {
+  const std::wstring& skin = window_.SkinFile();
+  for (const bool left : {true, false}) {
+    for (const bool flipped : {false, true}) {
+      const char* originKey = left ? (flipped ? "UP_ARROW_LEFT1" : "DOWN_ARROW_LEFT1")
+                                   : (flipped ? "UP_ARROW_RIGHT1" : "DOWN_ARROW_RIGHT1");
+      arrowPlaces_[left ? 0 : 1][flipped ? 1 : 0] = {
+          ReadSkinRect(skin, kButtonInfo, left ? "LEFT_ARROW" : "RIGHT_ARROW"),
+          ReadSkinRect(skin, "BUTTONINFO2", originKey)};
+    }
+  }
+  for (const bool left : {true, false}) {
+    if (IsWindowEnabled(*ButtonOf(left ? IDC_FLIP_1 : IDC_FLIP_2))) PlaceArrow(left);
+  }
+}
+
 void CKeyboardView::PlaceArrow(bool left) {
-  const bool flipped = ReadFlip() != 0;
-  const char* originKey =
-      left ? (flipped ? "UP_ARROW_LEFT1" : "DOWN_ARROW_LEFT1") : (flipped ? "UP_ARROW_RIGHT1" : "DOWN_ARROW_RIGHT1");
+  const ArrowPlace& arrow = arrowPlaces_[left ? 0 : 1][ReadFlip() != 0 ? 1 : 0];
   PlaceArrowIndicator(*ButtonOf(left ? IDC_LEFT_ARROW : IDC_RIGHT_ARROW), pictures_.Get(MainWindowPictures::kArrow),
-                      window_.SkinFile(), kButtonInfo, "BUTTONINFO2", originKey, left ? "LEFT_ARROW" : "RIGHT_ARROW");
+                      arrow.place, arrow.origin);
 }
 
 // Overlapping pictures stay in the right order: whoever paints under another

@@ -11,6 +11,7 @@
 #include "mainwnd/key_buttons.h"
 #include "mainwnd/win/main_pictures.h"
 #include "mainwnd/win/skinned_buttons.h"
+#include "shell/skin_rect.h"
 #include "shell/win/language_tables.h"
 #include "skinui/win/png_button.h"
 
@@ -96,6 +97,9 @@ class CKeyboardView {
   void ShowKeySummaries(bool withLook);
   void ApplyFlip();
   void ToggleFlip();
+  // Reads where each arrow goes, flipped or not, and places them as the
+  // flip buttons' first painting would.
+  void ReadArrowPlaces();
   void PlaceArrow(bool left);
   void RepaintKeyButtons();
   void ShowBankIndicator();
@@ -114,6 +118,11 @@ class CKeyboardView {
   std::array<CPngButton, mainwnd::kKeyButtonCount> keyButtons_;
   std::array<CPngButton, 9> gKeyButtons_;
   SkinnedButtons namedButtons_;
+  struct ArrowPlace {
+    SkinRect place;
+    SkinRect origin;  // of the arrow picture
+  };
+  std::array<std::array<ArrowPlace, 2>, 2> arrowPlaces_{};  // [left or right][not flipped or flipped]
 };
 
 }  // namespace tavrel

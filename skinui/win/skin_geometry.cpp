@@ -66,14 +66,19 @@ void MoveSkinnedControl(HWND control, const std::wstring& skinFile, std::string_
   InvalidateRect(control, nullptr, TRUE);
 }
 
-void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, const std::wstring& skinFile,
-                         std::string_view section, std::string_view originSection, std::string_view originKey,
-                         std::string_view key) {
-  const SkinRect r = ReadSkinRect(skinFile, section, key);
-  SetWindowPos(indicator, nullptr, r.x, r.y, r.w, r.h, kPlaceFlags | SWP_NOREDRAW);
-  const SkinRect origin = ReadSkinRect(skinFile, originSection, originKey);
+void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, const SkinRect& place,
+                         const SkinRect& origin) {
+  // Left alone when in place: under Wine a SetWindowPos in the middle of the
+  // window's painting, even to the same place, took 6-20 ms.
+  RECT now{};
+  GetWindowRect(indicator, &now);
+  MapWindowPoints(nullptr, GetParent(indicator), reinterpret_cast<POINT*>(&now), 2);
+  if (now.left != place.x || now.top != place.y || now.right - now.left != place.w || now.bottom - now.top != place.h) {
+    SetWindowPos(indicator, nullptr, place.x, place.y, place.w, place.h, kPlaceFlags | SWP_NOREDRAW);
+  }
   const StatePictures all{&picture, &picture, &picture, &picture, &picture};
-  indicator.SetStatePictures(origin.x, origin.y, all, true);
+  indicator.SetStatePictures(origin.x, origin.y, all, false);
+  indicator.Invalidate();  // painted after what paints now, which it lies over
 }
 
 }  // namespace tavrel

@@ -40,11 +40,10 @@ void PlaceSkinnedButton(CPngButton& button, const StatePictures& pictures, const
 void PlaceSkinnedControl(HWND control, const std::wstring& skinFile, std::string_view section, std::string_view key);
 // Moves a control to (x, y), keeping its size, and repaints it.
 void MoveSkinnedControl(HWND control, const std::wstring& skinFile, std::string_view section, std::string_view key);
-// Moves the indicator to the rectangle of `key`; its pictures are `picture`
-// in all five states, with the origin taken from x and y of originKey in
-// originSection; never disables.
-void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, const std::wstring& skinFile,
-                         std::string_view section, std::string_view originSection, std::string_view originKey,
-                         std::string_view key);
+// Moves the indicator to `place` unless it is there, gives it `picture` in all
+// five states with the origin taken from x and y of `origin`, and has it
+// painted again; never disables.
+void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, const SkinRect& place,
+                         const SkinRect& origin);
 
 }  // namespace tavrel

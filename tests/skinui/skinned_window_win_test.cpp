@@ -258,7 +258,8 @@ TEST_F(PlacementTest, PlainControlsMoveResizeAndArrowsTakeTheirOrigin) {
   EXPECT_EQ(PlaceOf(label).left, 1);
   EXPECT_TRUE(IsWindowEnabled(label));  // never disabled
 
-  PlaceArrowIndicator(buttons_[4], surfaces_[2], file, "BUTTONINFO", "BUTTONINFO2", "UP_ARROW_LEFT1", "ARROW");
+  PlaceArrowIndicator(buttons_[4], surfaces_[2], ReadSkinRect(file, "BUTTONINFO", "ARROW"),
+                      ReadSkinRect(file, "BUTTONINFO2", "UP_ARROW_LEFT1"));
   const RECT arrow = PlaceOf(buttons_[4]);
   EXPECT_EQ(arrow.left, 50);
   EXPECT_EQ(arrow.right - arrow.left, 20);
