@@ -25,7 +25,7 @@ constexpr int kFunctionKeysF1ToF4[] = {IDC_KEY_F1, IDC_KEY_F2, IDC_KEY_F3, IDC_K
 
 // The view's buttons besides keys and G-keys, each with its skin key and the
 // pictures of its five states (N normal, O over, D down, X disable). The
-// arrows are placed when the flip buttons paint.
+// arrows take their places from the flip state (PlaceArrow).
 constexpr ButtonSkin kButtonSkins[] = {
     {IDC_FN, "KEY_FN", "NODNX"},
     {IDC_PROFILE_1, "FUNC_PROFILE1", "NODNX"},
@@ -91,6 +91,9 @@ void CKeyboardView::Create() {
 }
 
 void CKeyboardView::PaintButtonsFromParent(HDC windowDc) {
+  // The indicators others lie over come first: the buttons their painting
+  // invalidates are then painted in this pass rather than one by one after it.
+  for (int id : {IDC_FLIP_INDICATOR, IDC_BANK_INDICATOR}) ButtonOf(id)->PaintFromParent(windowDc);
   for (CPngButton& button : keyButtons_) button.PaintFromParent(windowDc);
   for (CPngButton& button : gKeyButtons_) button.PaintFromParent(windowDc);
   namedButtons_.PaintFromParent(windowDc);
