@@ -19,8 +19,8 @@ CApplyCommand::CApplyCommand(CBaseDialog& window, ProfileStore& store, WindowJob
 void CApplyCommand::Create() {
   HWND picture = window_.GetDlgItem(IDC_PROGRESS);
   PlaceSkinnedControl(picture, window_.SkinFile(), "BUTTONINFO", "CONTROL_JDTStatic");
-  progress_ = std::make_unique<ApplyProgress>(window_, picture, device::TheSystemClock());
-  progress_->LoadFrames(ToWide(GetProgramPaths().programFolder) + L"Skins\\");
+  progress_ = std::make_unique<ApplyProgress>(window_, picture, device::TheSystemClock(),
+                                              ToWide(GetProgramPaths().programFolder) + L"Skins\\");
   ShowWindow(picture, SW_HIDE);
 }
 

@@ -1,5 +1,7 @@
 #include "mainwnd/win/apply_progress.h"
 
+#include <utility>
+
 #include "shell/private_messages.h"
 #include "shell/win/bitmap_copy.h"
 
@@ -12,8 +14,8 @@ constexpr int kTicksBeforeShown = 2;
 
 }  // namespace
 
-ApplyProgress::ApplyProgress(HWND window, HWND picture, device::Clock& clock)
-    : window_(window), picture_(picture), clock_(clock) {}
+ApplyProgress::ApplyProgress(HWND window, HWND picture, device::Clock& clock, std::wstring skinFolder)
+    : window_(window), picture_(picture), clock_(clock), skinFolder_(std::move(skinFolder)) {}
 
 ApplyProgress::~ApplyProgress() {
   if (painter_.joinable()) {
@@ -22,15 +24,16 @@ ApplyProgress::~ApplyProgress() {
   }
 }
 
-void ApplyProgress::LoadFrames(const std::wstring& skinFolder) {
+void ApplyProgress::LoadFrames() {
   for (size_t i = 0; i < frames_.size(); ++i) {
-    const std::wstring path = skinFolder + L"jdt" + std::to_wstring(i + 1) + L".bmp";
+    const std::wstring path = skinFolder_ + L"jdt" + std::to_wstring(i + 1) + L".bmp";
     frames_[i].Reset(static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
   }
-  ShowFrame(0);
+  framesLoaded_ = true;
 }
 
 void ApplyProgress::ShowFrame(int frame) {
+  if (!framesLoaded_) LoadFrames();
   SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(frames_[frame].Get()));
 }
 

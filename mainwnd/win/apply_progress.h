@@ -17,13 +17,14 @@ namespace tavrel {
 
 class ApplyProgress {
  public:
-  ApplyProgress(HWND window, HWND picture, device::Clock& clock);
+  // The frames are "jdt1.bmp" … "jdt10.bmp" of the skin folder, read when the
+  // picture first shows (under Wine reading them took some 10 ms of the
+  // window's start); a missing frame stays blank.
+  ApplyProgress(HWND window, HWND picture, device::Clock& clock, std::wstring skinFolder);
   ~ApplyProgress();
   ApplyProgress(const ApplyProgress&) = delete;
   ApplyProgress& operator=(const ApplyProgress&) = delete;
 
-  // Loads "jdt1.bmp" … "jdt10.bmp" from the skin folder; a missing frame stays blank.
-  void LoadFrames(const std::wstring& skinFolder);
   // Shows the picture and starts the frames turning (user-interface thread);
   // windowBlocked: the work runs on this thread, so a painter thread turns them.
   void Begin(bool windowBlocked);
@@ -40,11 +41,15 @@ class ApplyProgress {
 
  private:
   void PaintFrames();
+  void LoadFrames();
+  // User-interface thread; reads the frames the first time.
   void ShowFrame(int frame);
 
   HWND window_;
   HWND picture_;
   device::Clock& clock_;
+  std::wstring skinFolder_;
+  bool framesLoaded_ = false;
   std::array<GdiObject<HBITMAP>, 10> frames_;
   std::atomic<int> frame_{0};
   std::thread painter_;
