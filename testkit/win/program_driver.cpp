@@ -12,6 +12,7 @@
 
 #include "res/resource.h"
 #include "shell/private_messages.h"
+#include "shell/win/bitmap_copy.h"
 #include "shell/win/module_folder.h"
 #include "shell/win/win32_handles.h"
 #include "testkit/win/keyboard_tool.h"
@@ -373,6 +374,19 @@ std::vector<uint32_t> ProgramDriver::ScreenPixels(const RECT& area) {
   const WindowDc screen(nullptr);
   return Paint(width, height,
                [&](HDC memory) { BitBlt(memory, 0, 0, width, height, screen.Get(), area.left, area.top, SRCCOPY); });
+}
+
+std::vector<uint32_t> ProgramDriver::SkinBitmapPixels(const std::wstring& name, SIZE& size) {
+  const std::wstring path = BinFolder() + L"Skins\\" + name;
+  const GdiObject<HBITMAP> bitmap(
+      static_cast<HBITMAP>(LoadImageW(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE)));
+  size = bitmap ? BitmapSize(bitmap.Get()) : SIZE{0, 0};
+  if (size.cx <= 0 || size.cy <= 0) return {};
+  return Paint(size.cx, size.cy, [&](HDC memory) {
+    const MemoryDc source(CreateCompatibleDC(memory));
+    const Selection selected(source.Get(), bitmap.Get());
+    BitBlt(memory, 0, 0, size.cx, size.cy, source.Get(), 0, 0, SRCCOPY);
+  });
 }
 
 bool ProgramDriver::SaveScreenshot(HWND window, const std::wstring& path) {

@@ -91,6 +91,9 @@ class ProgramDriver {
 
   // The pixels the screen shows in the rectangle, row by row, as 0x00RRGGBB.
   static std::vector<uint32_t> ScreenPixels(const RECT& area);
+  // The pixels of a .bmp file of the program's skin folder, as ScreenPixels
+  // gives them, with its size; none when it cannot be read.
+  static std::vector<uint32_t> SkinBitmapPixels(const std::wstring& name, SIZE& size);
   // Saves the window's screen area as a PNG file; false when it could not.
   static bool SaveScreenshot(HWND window, const std::wstring& path);
   static std::wstring BinFolder();

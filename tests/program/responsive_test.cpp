@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -208,6 +209,22 @@ TEST(Responsive, ANoticeFromAnOvertakenArrivalIsDropped) {
   EXPECT_TRUE(OpenBoxTexts(*copy).empty()) << "the whole keyboard's arrival tells nothing";
 }
 
+// Whether the progress picture shows one of its ten frames on the screen.
+bool ShowsAProgressFrame(HWND progress) {
+  RECT area{};
+  GetWindowRect(progress, &area);
+  const std::vector<uint32_t> shown = ProgramDriver::ScreenPixels(area);
+  for (int frame = 1; frame <= 10; ++frame) {
+    SIZE size{};
+    const std::vector<uint32_t> pixels =
+        ProgramDriver::SkinBitmapPixels(L"jdt" + std::to_wstring(frame) + L".bmp", size);
+    if (!pixels.empty() && size.cx == area.right - area.left && size.cy == area.bottom - area.top && pixels == shown) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The lighting panel's changes are keyboard jobs: while the keyboard takes one
 // (answers lost, or slow reports) the window answers and shows its progress.
 TEST(Responsive, LightingPanelChangesLeaveTheWindowAnswering) {
@@ -233,6 +250,7 @@ TEST(Responsive, LightingPanelChangesLeaveTheWindowAnswering) {
     HungWindowProbe probe(window);
     ASSERT_TRUE(AnswerDefaultsYes(driver, *copy, window));
     EXPECT_TRUE(Poll([&] { return IsWindowVisible(progress) != FALSE; }));
+    EXPECT_TRUE(Poll([&] { return ShowsAProgressFrame(progress); })) << "the picture shows its frames";
     EXPECT_TRUE(ProgramDriver::WaitUntilHandled(window, 120000));
     EXPECT_GT(probe.Report("panel reset and Apply's upload at 50 ms per report"), 0);
   }
