@@ -69,7 +69,7 @@ void MoveSkinnedControl(HWND control, const std::wstring& skinFile, std::string_
 void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, const SkinRect& place,
                          const SkinRect& origin) {
   // Left alone when in place: under Wine a SetWindowPos in the middle of the
-  // window's painting, even to the same place, took 6-20 ms.
+  // window's painting, even to the same place, took 6-21 ms.
   RECT now{};
   GetWindowRect(indicator, &now);
   MapWindowPoints(nullptr, GetParent(indicator), reinterpret_cast<POINT*>(&now), 2);
