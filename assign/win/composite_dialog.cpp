@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include "model/key_names.h"
@@ -11,6 +10,7 @@
 #include "shell/win/app_object.h"
 #include "shell/win/bitmap_copy.h"
 #include "shell/win/language_tables.h"
+#include "shell/win/picture_worker.h"
 #include "shell/win/settings_store.h"
 #include "shell/win/win32_text.h"
 #include "skinui/win/skin_geometry.h"
@@ -77,9 +77,7 @@ bool Tavrel_DlgComposite::BuildAhead() {
 }
 
 bool Tavrel_DlgComposite::PicturesDecoded() const {
-  return PrefetchedPicturesReady() &&
-         (picturesLoaded_ || !prefetchedSurfaces_.valid() ||
-          prefetchedSurfaces_.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
+  return PrefetchedPicturesReady() && (picturesLoaded_ || TakenWithoutWaiting(prefetchedSurfaces_));
 }
 
 // The lists name functions in the current language: filled again when it changed.
@@ -118,13 +116,7 @@ void Tavrel_DlgComposite::PrepareNextShowing(HWND sizeFrom) {
   sizeFrom_ = sizeFrom;
   PrefetchPictures();
   if (!picturesLoaded_ && !prefetchedSurfaces_.valid()) {
-    prefetchedSurfaces_ = std::async(std::launch::async, [sizeFrom] {
-      // The picture decoder is a COM object; the worker is a thread of its own.
-      const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-      std::array<PictureSurface, 17> surfaces = DecodeStatePictures(sizeFrom);
-      if (com) CoUninitialize();
-      return surfaces;
-    });
+    prefetchedSurfaces_ = DecodeOnWorker([sizeFrom] { return DecodeStatePictures(sizeFrom); });
   }
 }
 

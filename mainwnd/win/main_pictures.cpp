@@ -1,8 +1,7 @@
 #include "mainwnd/win/main_pictures.h"
 
-#include <objbase.h>
-
 #include "shell/win/app_paths.h"
+#include "shell/win/picture_worker.h"
 #include "shell/win/win32_text.h"
 #include "skinui/win/base_dialog.h"
 
@@ -23,14 +22,10 @@ bool MainWindowPictures::Load(const CBaseDialog& window) {
   }
   // Decoded on the window's thread as it first drew, these two held it up by
   // about 40 ms under Wine.
-  decodedAhead_ = std::async(std::launch::async, [disable = programFolder + names[kDisable],
-                                                  arrow = programFolder + names[kArrow], hwnd = window.GetSafeHwnd()] {
-    // The picture decoder is a COM object; the worker is a thread of its own.
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-    std::array<PictureSurface, 2> decoded{LoadPictureSurface(disable, hwnd), LoadPictureSurface(arrow, hwnd)};
-    if (com) CoUninitialize();
-    return decoded;
-  });
+  decodedAhead_ = DecodeOnWorker(
+      [disable = programFolder + names[kDisable], arrow = programFolder + names[kArrow], hwnd = window.GetSafeHwnd()] {
+        return std::array<PictureSurface, 2>{LoadPictureSurface(disable, hwnd), LoadPictureSurface(arrow, hwnd)};
+      });
   // The others are allocated on first use; one that cannot be stays blank.
   return !surfaces_[kNormal].Empty();
 }

@@ -71,6 +71,13 @@ void CControl::Invalidate() const {
   if (m_hWnd) InvalidateRect(m_hWnd, nullptr, FALSE);
 }
 
+RECT CControl::PlaceInParent() const {
+  RECT place{};
+  GetWindowRect(m_hWnd, &place);
+  MapWindowPoints(nullptr, GetParent(m_hWnd), reinterpret_cast<POINT*>(&place), 2);
+  return place;
+}
+
 void CControl::Enable(bool enable) const {
   if (m_hWnd) EnableWindow(m_hWnd, enable);
 }

@@ -26,6 +26,8 @@ class CControl {
 
   void Invalidate() const;
   void Enable(bool enable) const;
+  // The control's rectangle in its parent's client coordinates.
+  RECT PlaceInParent() const;
 
  protected:
   virtual void PreSubclassWindow() {}

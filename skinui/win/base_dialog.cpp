@@ -3,10 +3,10 @@
 #include <ole2.h>
 #include <olectl.h>
 
-#include <chrono>
 #include <vector>
 
 #include "shell/win/bitmap_copy.h"
+#include "shell/win/picture_worker.h"
 #include "skinui/region_runs.h"
 
 namespace tavrel {
@@ -127,18 +127,11 @@ CBaseDialog::DialogPictures CBaseDialog::LoadPictures(const std::wstring& skinFi
 }
 
 void CBaseDialog::PrefetchPictures() {
-  prefetched_ = std::async(std::launch::async, [skinFile = skinFile_, skinFolder = skinFolder_] {
-    // The picture decoder is a COM object; the worker is a thread of its own.
-    const bool com = SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED));
-    DialogPictures pictures = LoadPictures(skinFile, skinFolder);
-    if (com) CoUninitialize();
-    return pictures;
-  });
+  prefetched_ =
+      DecodeOnWorker([skinFile = skinFile_, skinFolder = skinFolder_] { return LoadPictures(skinFile, skinFolder); });
 }
 
-bool CBaseDialog::PrefetchedPicturesReady() const {
-  return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
+bool CBaseDialog::PrefetchedPicturesReady() const { return TakenWithoutWaiting(prefetched_); }
 
 BOOL CBaseDialog::OnInitDialog() {
   CDialog::OnInitDialog();

@@ -228,9 +228,7 @@ void CPngButton::Paint(HDC dc, bool pressed) {
 
 void CPngButton::PaintFromParent(HDC parentDc) {
   if (!m_hWnd || !IsWindowVisible(m_hWnd) || !GetUpdateRect(m_hWnd, nullptr, FALSE)) return;
-  RECT place{};
-  GetWindowRect(m_hWnd, &place);
-  MapWindowPoints(nullptr, GetParent(m_hWnd), reinterpret_cast<POINT*>(&place), 2);
+  const RECT place = PlaceInParent();
   const int saved = SaveDC(parentDc);
   IntersectClipRect(parentDc, place.left, place.top, place.right, place.bottom);
   SetViewportOrgEx(parentDc, place.left, place.top, nullptr);

@@ -70,9 +70,7 @@ void PlaceArrowIndicator(CPngButton& indicator, const PictureSurface& picture, c
                          const SkinRect& origin) {
   // Left alone when in place: under Wine a SetWindowPos in the middle of the
   // window's painting, even to the same place, took 6-21 ms.
-  RECT now{};
-  GetWindowRect(indicator, &now);
-  MapWindowPoints(nullptr, GetParent(indicator), reinterpret_cast<POINT*>(&now), 2);
+  const RECT now = indicator.PlaceInParent();
   if (now.left != place.x || now.top != place.y || now.right - now.left != place.w || now.bottom - now.top != place.h) {
     SetWindowPos(indicator, nullptr, place.x, place.y, place.w, place.h, kPlaceFlags | SWP_NOREDRAW);
   }
