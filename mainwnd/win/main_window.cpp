@@ -548,22 +548,24 @@ void CTavrelDlg::OpenWhenSettled() {
 // attributes, which keeps it off the screen while it and every control paint,
 // and appears whole when the attributes are set: shown plainly, its hundred-odd
 // controls would paint one by one in front of the user, the unpainted ones black.
+// It stays layered: without the style the system drops what was drawn and the
+// window must paint again. The style is set anew at each showing, as only a
+// window whose style was just set waits for its attributes.
 void CTavrelDlg::ShowPainted() {
   if (IsWindowVisible(m_hWnd)) {
     ShowWindow(m_hWnd, SW_SHOWNORMAL);
     return;
   }
   const LONG_PTR exStyle = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+  SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle & ~WS_EX_LAYERED);
   SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
   ShowWindow(m_hWnd, SW_SHOWNORMAL);
   RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
   SetLayeredWindowAttributes(m_hWnd, 0, 255, LWA_ALPHA);
-  SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle);
-  // Wine asks for the whole window again once the attributes are set, while
-  // the user already sees it drawn. Drawn again here, at once, it has nothing
-  // left to paint when Open returns (a redraw another program asks for meanwhile
-  // paints it a control at a time across processes, several times slower).
-  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // Wine then asks for the whole window again, though the layered window
+  // keeps what was drawn (the screen shows the same pixels either way):
+  // painted again, the window would take as long again to answer.
+  RedrawWindow(m_hWnd, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE | RDW_NOFRAME | RDW_ALLCHILDREN);
 }
 
 void CTavrelDlg::Exit() {

@@ -54,6 +54,14 @@ class Program : public testing::Test {
   HWND window_ = nullptr;
 };
 
+// The share of pure black pixels the screen shows in the rectangle: nothing
+// of the skin is pure black, an unpainted control is.
+double BlackShareOnScreen(const RECT& area) {
+  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(area);
+  const auto black = std::count(pixels.begin(), pixels.end(), 0u);
+  return pixels.empty() ? 1.0 : static_cast<double>(black) / pixels.size();
+}
+
 TEST_F(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   ASSERT_NO_FATAL_FAILURE(StartOpen());
   HWND window = window_;
@@ -82,16 +90,14 @@ TEST_F(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
 
   Copy& second = driver_->Start();
   EXPECT_EQ(second.Wait(15000), 0) << "a second copy hands over and ends";
-  EXPECT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the first copy's window is shown again";
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window, true)) << "the first copy's window is shown again";
+  ASSERT_TRUE(ProgramDriver::WaitUntilHandled(window));
+  RECT area{};
+  GetWindowRect(window, &area);
+  InflateRect(&area, -8, -8);  // the rounded corners show the desktop
+  EXPECT_LT(BlackShareOnScreen(area), 0.001) << "shown again, the window is painted whole";
+  EXPECT_GE(brightest(IDOK), 230u) << "OK's caption, shown again";
   EXPECT_TRUE(first.Running());
-}
-
-// The share of pure black pixels the screen shows in the rectangle: nothing
-// of the skin is pure black, an unpainted control is.
-double BlackShareOnScreen(const RECT& area) {
-  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(area);
-  const auto black = std::count(pixels.begin(), pixels.end(), 0u);
-  return pixels.empty() ? 1.0 : static_cast<double>(black) / pixels.size();
 }
 
 // From the moment anything of the window is on the screen, all of it is
