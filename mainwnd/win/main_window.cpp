@@ -473,8 +473,6 @@ void CTavrelDlg::OnInit() {
   ShowWindow(m_hWnd, SW_HIDE);
   switcher_ = std::make_unique<CAppProfileSwitcher>(*this, GetCurrentProcessId());
   LoadAppRules();
-  // The first click on a key then finds the assignment dialog's pictures decoded.
-  composite_->PrepareNextShowing(m_hWnd);
 }
 
 void CTavrelDlg::OnKeyboardRemoved() {
@@ -523,9 +521,10 @@ void CTavrelDlg::Open() {
     ShowPainted();
     opening_ = false;
     SetForegroundWindow(m_hWnd);
-    // A timer comes after the window's painting: the first click on a key
-    // then finds the assignment dialog made. It is made once its pictures are
-    // decoded; the window answers meanwhile.
+    // The assignment dialog is made ahead, once its pictures are decoded, so
+    // that the first click on a key finds it; the window answers meanwhile.
+    // Decoded after the show, they leave the two processors to the opening.
+    composite_->PrepareNextShowing(m_hWnd);
     SetTimer(m_hWnd, kTimerBuildAhead, kBuildAheadPollMs, nullptr);
   } else if (!link_ || !link_->OpenOnArrival()) {  // a keyboard on its way opens the window when read
     // Posted, so that a second copy handing over to this one is answered at once.
