@@ -115,6 +115,11 @@ bool LightingModel::OffersUserEffect() const {
   return std::find(modes_.begin(), modes_.end(), kUserEffect) != modes_.end();
 }
 
+void LightingModel::FollowActiveProfile() {
+  const int active = state_.activeProfile.load();
+  if (active >= 0 && active <= 2) state_.panelProfile = active;
+}
+
 int LightingModel::Read(bool quick) {
   modes_.clear();
   SettingsBlock settings{};

@@ -72,6 +72,8 @@ class LightingModel {
   // read the mode list is empty, nothing else changes and the result is that
   // of the settings read.
   int Read(bool quick);
+  // The panel profile becomes the keyboard's active profile, when one is known.
+  void FollowActiveProfile();
 
   const std::vector<int>& Modes() const { return modes_; }
   bool OffersUserEffect() const;

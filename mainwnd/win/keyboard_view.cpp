@@ -362,8 +362,8 @@ void CKeyboardView::OnKeyboardRefresh() {
                        [this] {
                          const int active = state_.activeProfile.load();
                          if (active >= 0 && active <= 2) SelectProfileButton(active);
-                         if (lighting_) lighting_->OnKeyboardReady();
                        });
+  if (lighting_) lighting_->OnKeyboardArrival();
 }
 
 void CKeyboardView::Refresh() {

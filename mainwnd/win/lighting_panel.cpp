@@ -147,26 +147,32 @@ void CLightingPanel::ShowPicture(int controlId, const char* name) {
 
 // ---- reading and showing ----
 
-void CLightingPanel::OnKeyboardReady() { ReadAndShow(false); }
+void CLightingPanel::OnKeyboardArrival() {
+  ReadAndShow([this] {
+    model_.FollowActiveProfile();
+    model_.Read(false);
+  });
+}
 
-void CLightingPanel::OnProfileButton() { ReadAndShow(false, true); }
+void CLightingPanel::OnProfileButton() {
+  ReadAndShow([this] { model_.Read(false); }, true);
+}
 
 void CLightingPanel::OnLightingTimer() {
   KillTimer(window_, kTimerLightingRefresh);
-  ReadAndShow(true);
+  ReadAndShow([this] { model_.Read(true); });
 }
 
 // A read that fails leaves the panel as it was, with an empty effect list.
 // The model is the jobs' while any runs: the window shows it once they are done.
-void CLightingPanel::ReadAndShow(bool quick, bool hideFirst) {
-  jobs_.Run([this, quick] { model_.Read(quick); },
-            [this, hideFirst] {
-              jobs_.WhenIdle([this, hideFirst] {
-                shown_ = ReadLightingPanelShown();
-                if (hideFirst && shown_) SetShown(false);
-                Refresh();
-              });
-            });
+void CLightingPanel::ReadAndShow(std::function<void()> read, bool hideFirst) {
+  jobs_.Run(std::move(read), [this, hideFirst] {
+    jobs_.WhenIdle([this, hideFirst] {
+      shown_ = ReadLightingPanelShown();
+      if (hideFirst && shown_) SetShown(false);
+      Refresh();
+    });
+  });
 }
 
 void CLightingPanel::Refresh() {

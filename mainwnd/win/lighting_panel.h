@@ -40,8 +40,9 @@ class CLightingPanel {
   // While shown, key clicks edit the selected user set.
   bool Shown() const { return shown_; }
 
-  // The keyboard's record was reloaded: read and show the panel profile.
-  void OnKeyboardReady();
+  // Asked right behind the arrival's read of the key tables: reads and shows
+  // the profile that read found in use, without waiting for the window between.
+  void OnKeyboardArrival();
   // A profile button set the panel profile: read and show it, and hide the panel.
   void OnProfileButton();
   // A report-rate button (0..3) was clicked; the view shows the choice until
@@ -67,9 +68,9 @@ class CLightingPanel {
   HBITMAP Picture(const char* name);
   void ShowPicture(int controlId, const char* name);
 
-  // Reads the keyboard and shows what it holds; hideFirst: the panel is hidden
-  // before it shows (a profile button).
-  void ReadAndShow(bool quick, bool hideFirst = false);
+  // Runs `read` as a keyboard job and shows what the model then holds;
+  // hideFirst: the panel is hidden before it shows (a profile button).
+  void ReadAndShow(std::function<void()> read, bool hideFirst = false);
   // Sets every control from the panel's state.
   void Refresh();
   void FillEffectList();

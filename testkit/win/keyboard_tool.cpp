@@ -13,7 +13,7 @@ constexpr DWORD kToolTimeoutMs = 10000;
 
 }  // namespace
 
-ToolRun RunKeyboardTool(const std::string& arguments) {
+ToolRun RunBesideTool(const std::wstring& program, const std::string& arguments) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   KernelHandle readEnd, writeEnd;
   if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, 0)) return {~0ul, "could not make a pipe"};
@@ -25,8 +25,7 @@ ToolRun RunKeyboardTool(const std::string& arguments) {
   startup.hStdError = writeEnd.Get();
   PROCESS_INFORMATION process{};
   // The tool's arguments are plain ASCII.
-  std::wstring command =
-      L"\"" + ModuleFolder() + L"tavrel-keyboard.exe\" " + std::wstring(arguments.begin(), arguments.end());
+  std::wstring command = L"\"" + ModuleFolder() + program + L"\" " + std::wstring(arguments.begin(), arguments.end());
   const bool started =
       CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   writeEnd.Reset();  // the tool holds its own copy; reading ends when it exits

@@ -11,8 +11,13 @@ struct ToolRun {
   std::string output;      // standard output and standard error
 };
 
+// Starts a program that sits beside the test program (tavrelctl.exe, ...)
+// with the arguments, and waits for it to end.
+ToolRun RunBesideTool(const std::wstring& program, const std::string& arguments);
 // Starts tavrel-keyboard.exe, for what is about the tool itself.
-ToolRun RunKeyboardTool(const std::string& arguments);
+inline ToolRun RunKeyboardTool(const std::string& arguments) {
+  return RunBesideTool(L"tavrel-keyboard.exe", arguments);
+}
 // The same command asked in-process: the exit code and output the tool would give.
 ToolRun AskKeyboard(const std::string& command);
 

@@ -169,6 +169,19 @@ TEST_F(LightingModelTest, ReadTakesTheModeListAndThePanelProfilesRecordAsThePane
   EXPECT_EQ(keyboard_.TakeSent(), expected);
 }
 
+// At an arrival the panel follows the profile the keyboard uses; an unknown
+// one (-1: not read) leaves the panel profile as it was.
+TEST_F(LightingModelTest, FollowingTheActiveProfileReadsItsRecord) {
+  keyboard_.lighting[2 * 42 + 15] = 2;  // the third profile's report rate
+  for (const auto& [active, panel] : std::vector<std::pair<int, int>>{{2, 2}, {-1, 2}, {0, 0}, {3, 0}}) {
+    state_.activeProfile = active;
+    model_.FollowActiveProfile();
+    EXPECT_EQ(state_.panelProfile.load(), panel) << "active " << active;
+    ASSERT_EQ(model_.Read(false), kDone);
+    EXPECT_EQ(model_.ReportRate(), panel == 2 ? 2 : 0) << "active " << active;
+  }
+}
+
 TEST_F(LightingModelTest, QuickReadKeepsReportRateAndToolAndSkipsTheUserSets) {
   Show(0);
   ASSERT_EQ(model_.SetReportRate(2), kDone);

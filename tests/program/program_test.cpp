@@ -5,9 +5,11 @@
 #include <memory>
 #include <sstream>
 
+#include "mainwnd/win/lighting_panel_ids.h"
 #include "res/resource.h"
 #include "shell/private_messages.h"
 #include "shell/win/win32_handles.h"
+#include "testkit/win/keyboard_tool.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
 
@@ -142,6 +144,34 @@ TEST_F(Program, TheWindowFirstShowsWhatTheKeyboardHolds) {
       << "the window came onto the screen";
   EXPECT_TRUE(LooksSelected(GetDlgItem(window_, IDC_REPORT_3))) << "the keyboard's report rate, at first sight";
   EXPECT_FALSE(LooksSelected(GetDlgItem(window_, IDC_REPORT_1)));
+}
+
+// A keyboard that another program left in its third profile: the window's
+// first look shows that profile, with the report rate its lighting holds, and
+// the lighting panel as the user left it.
+TEST_F(Program, TheWindowFirstShowsTheProfileTheKeyboardUses) {
+  // The effect list shows while the panel is unfolded (the window itself may be hidden).
+  const auto panelUnfolded = [&] {
+    return (GetWindowLongW(GetDlgItem(window_, IDC_MODE_COMBO), GWL_STYLE) & WS_VISIBLE) != 0;
+  };
+  ASSERT_NO_FATAL_FAILURE(StartInTray());
+  driver_->Keyboard("write lighting 99 02");  // the third profile's report rate (42 bytes a profile): the third button
+  ASSERT_TRUE(ProgramDriver::SendCommand(window_, IDC_LAMP));
+  ASSERT_TRUE(panelUnfolded()) << "the lamp unfolds the lighting panel";
+  ASSERT_TRUE(SendMessageTimeoutW(window_, kMsgKill, kTagKill, 0, SMTO_NORMAL, 10000, nullptr));
+  ASSERT_EQ(first_->Wait(15000), 0) << "the program ended and let the keyboard go";
+
+  const ToolRun switched = RunBesideTool(L"tavrelctl.exe", "profile 2");
+  ASSERT_EQ(switched.exitCode, 0u) << switched.output;
+  first_ = &driver_->Start();
+  window_ = driver_->MainWindow(*first_);
+  ASSERT_NE(window_, nullptr);
+  ASSERT_TRUE(ProgramDriver::WaitVisible(window_, true)) << "the keyboard's arrival opens the window";
+  EXPECT_TRUE(LooksSelected(GetDlgItem(window_, IDC_PROFILE_3))) << "the profile the keyboard uses";
+  EXPECT_FALSE(LooksSelected(GetDlgItem(window_, IDC_PROFILE_1)));
+  EXPECT_TRUE(LooksSelected(GetDlgItem(window_, IDC_REPORT_3))) << "that profile's report rate, at first sight";
+  EXPECT_FALSE(LooksSelected(GetDlgItem(window_, IDC_REPORT_1)));
+  EXPECT_TRUE(panelUnfolded()) << "the lighting panel is still unfolded";
 }
 
 TEST_F(Program, WithoutKeyboardASecondStartShowsTheNoKeyboardMessage) {
