@@ -26,7 +26,7 @@ class CCommandButtons {
   void ApplyLanguageChoice();
   void RefreshProfileCaption();
   // See CPngButton::PaintFromParent.
-  void PaintFromParent(HDC windowDc) { buttons_.PaintFromParent(windowDc); }
+  void PaintFromParent(const ParentDrawing& drawing) { buttons_.PaintFromParent(drawing); }
 
  private:
   CBaseDialog& window_;

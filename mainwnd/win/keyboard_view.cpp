@@ -90,13 +90,13 @@ void CKeyboardView::Create() {
   ApplyFlip();
 }
 
-void CKeyboardView::PaintButtonsFromParent(HDC windowDc) {
+void CKeyboardView::PaintButtonsFromParent(const ParentDrawing& drawing) {
   // The indicators others lie over come first: the buttons their painting
   // invalidates are then painted in this pass rather than one by one after it.
-  for (int id : {IDC_FLIP_INDICATOR, IDC_BANK_INDICATOR}) ButtonOf(id)->PaintFromParent(windowDc);
-  for (CPngButton& button : keyButtons_) button.PaintFromParent(windowDc);
-  for (CPngButton& button : gKeyButtons_) button.PaintFromParent(windowDc);
-  namedButtons_.PaintFromParent(windowDc);
+  for (int id : {IDC_FLIP_INDICATOR, IDC_BANK_INDICATOR}) ButtonOf(id)->PaintFromParent(drawing);
+  for (CPngButton& button : keyButtons_) button.PaintFromParent(drawing);
+  for (CPngButton& button : gKeyButtons_) button.PaintFromParent(drawing);
+  namedButtons_.PaintFromParent(drawing);
 }
 
 bool CKeyboardView::OnCommand(WORD id) {

@@ -39,7 +39,7 @@ class CKeyboardView {
   // Binds, places and skins the view's buttons and shows the flip state.
   // The view's buttons that wait to be painted, painted into the window's
   // drawing (see CPngButton::PaintFromParent).
-  void PaintButtonsFromParent(HDC windowDc);
+  void PaintButtonsFromParent(const ParentDrawing& drawing);
   void Create();
   void SetKeyAssignmentOpener(KeyAssignmentOpener* opener) { assignmentOpener_ = opener; }
   // While the panel is shown it takes key clicks; it also learns of profile

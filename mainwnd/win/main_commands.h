@@ -54,7 +54,7 @@ class CMainCommands {
   CApplyCommand& ApplyCommand() { return apply_; }
   void RefreshProfileCaption() { buttons_.RefreshProfileCaption(); }
   // See CPngButton::PaintFromParent.
-  void PaintButtonsFromParent(HDC windowDc) { buttons_.PaintFromParent(windowDc); }
+  void PaintButtonsFromParent(const ParentDrawing& drawing) { buttons_.PaintFromParent(drawing); }
   void Help() { links_.Help(); }
   void ShowAbout();
   void CloseAbout();

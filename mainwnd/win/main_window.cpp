@@ -383,13 +383,16 @@ bool CTavrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
     }
     case WM_PAINT:
       if (view_ && commands_ && !IsIconic(m_hWnd)) {
+        const GdiObject<HRGN> waiting(CreateRectRgn(0, 0, 0, 0));
+        GetUpdateRgn(m_hWnd, waiting.Get(), FALSE);
         CBaseDialog::OnMessage(message, wParam, lParam, result);  // the background
         // The skinned buttons waiting to be painted are drawn with it, in one
         // pass: each painting itself cost a round of window-server requests,
         // under Wine 70 ms for the hundred-odd buttons of a whole window.
         const WindowDc children(m_hWnd, DCX_CACHE | DCX_CLIPSIBLINGS);
-        view_->PaintButtonsFromParent(children.Get());
-        commands_->PaintButtonsFromParent(children.Get());
+        const ParentDrawing drawing{children.Get(), waiting.Get()};
+        view_->PaintButtonsFromParent(drawing);
+        commands_->PaintButtonsFromParent(drawing);
         return true;
       }
       if (IsIconic(m_hWnd)) {

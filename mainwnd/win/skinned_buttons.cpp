@@ -28,8 +28,8 @@ CPngButton* SkinnedButtons::Find(int controlId) {
   return nullptr;
 }
 
-void SkinnedButtons::PaintFromParent(HDC windowDc) {
-  for (auto& entry : entries_) entry->button.PaintFromParent(windowDc);
+void SkinnedButtons::PaintFromParent(const ParentDrawing& drawing) {
+  for (auto& entry : entries_) entry->button.PaintFromParent(drawing);
 }
 
 void SetButtonCaption(CPngButton& button, const char* textKey) {

@@ -28,7 +28,7 @@ class SkinnedButtons {
   // The button of the control, or null when it is not one of these.
   CPngButton* Find(int controlId);
   // See CPngButton::PaintFromParent.
-  void PaintFromParent(HDC windowDc);
+  void PaintFromParent(const ParentDrawing& drawing);
 
  private:
   void Create(CBaseDialog& window, const MainWindowPictures& pictures, const ButtonSkin* table, size_t count);

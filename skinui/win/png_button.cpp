@@ -226,14 +226,15 @@ void CPngButton::Paint(HDC dc, bool pressed) {
   if (paintCallback_) paintCallback_(look == ButtonLook::Normal);
 }
 
-void CPngButton::PaintFromParent(HDC parentDc) {
-  if (!m_hWnd || !IsWindowVisible(m_hWnd) || !GetUpdateRect(m_hWnd, nullptr, FALSE)) return;
+void CPngButton::PaintFromParent(const ParentDrawing& drawing) {
+  if (!m_hWnd || !IsWindowVisible(m_hWnd)) return;
   const RECT place = PlaceInParent();
-  const int saved = SaveDC(parentDc);
-  IntersectClipRect(parentDc, place.left, place.top, place.right, place.bottom);
-  SetViewportOrgEx(parentDc, place.left, place.top, nullptr);
-  Paint(parentDc, (SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0);
-  RestoreDC(parentDc, saved);
+  if (!RectInRegion(drawing.waiting, &place)) return;
+  const int saved = SaveDC(drawing.dc);
+  IntersectClipRect(drawing.dc, place.left, place.top, place.right, place.bottom);
+  SetViewportOrgEx(drawing.dc, place.left, place.top, nullptr);
+  Paint(drawing.dc, (SendMessageW(m_hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0);
+  RestoreDC(drawing.dc, saved);
   ValidateRect(m_hWnd, nullptr);
 }
 

@@ -25,6 +25,15 @@ struct StatePictures {
 
 enum class ButtonLook { Normal, Hover, Pressed, Disabled, Selected, Alternative1, Alternative2 };
 
+// A window's painting of its children's looks: a DC of the window that does
+// not clip the children out, and the part of the window waiting to be painted,
+// taken before its own painting validated it. A child lying there waits too:
+// asking each child instead cost a window-server request a child.
+struct ParentDrawing {
+  HDC dc;
+  HRGN waiting;
+};
+
 class CPngButton : public CControl {
  public:
   // Told after each paint; the owner keeps its own context in the callable.
@@ -50,10 +59,10 @@ class CPngButton : public CControl {
 
   // Paints the button now (what every owner-draw request does).
   void Paint(HDC dc, bool pressed);
-  // Paints the button into its parent's drawing (a DC that does not clip the
-  // children out) when it shows and waits to be painted, as it would paint
-  // itself; it then has nothing left to paint.
-  void PaintFromParent(HDC parentDc);
+  // Paints the button into its parent's drawing when it shows and lies in
+  // what waits to be painted there, as it would paint itself; it then has
+  // nothing left to paint.
+  void PaintFromParent(const ParentDrawing& drawing);
 
  protected:
   void PreSubclassWindow() override;

@@ -97,7 +97,9 @@ TEST_F(Program, ArrivalOpensTheWindowAndASecondStartShowsItAgain) {
   RECT area{};
   GetWindowRect(window, &area);
   InflateRect(&area, -8, -8);  // the rounded corners show the desktop
-  EXPECT_LT(BlackShareOnScreen(area), 0.001) << "shown again, the window is painted whole";
+  // Wine puts what a window drew on the screen once its thread is idle.
+  EXPECT_TRUE(Poll([&] { return BlackShareOnScreen(area) < 0.001; }, 2000))
+      << "shown again, the window is painted whole";
   EXPECT_GE(brightest(IDOK), 230u) << "OK's caption, shown again";
   EXPECT_TRUE(first.Running());
 }
