@@ -1,8 +1,9 @@
 // Start-up under Wine, side by side in one run. Prints figures and fails only
 // when a program does not start:
 //  - Tavrel.exe with the keyboard plugged in, until its main window is shown
-//    and drawn, against a program that only shows the main window's dialog
-//    template (the floor of that window), both started and waited for alike.
+//    and drawn, and its drawing is on the screen, against a program that only
+//    shows the main window's dialog template (the floor of that window), both
+//    started and waited for alike.
 //    The floor carries the program's manifest, so its controls are the same
 //    common controls; the same floor without it (the system's first version
 //    of the controls, quicker to make) is timed too, for comparison;
@@ -102,8 +103,20 @@ std::wstring BaselineFolder() {
   return wide;
 }
 
+// Whether the middle of the window shows on the screen: Wine puts what a
+// window drew there once the window's thread is idle, which may come just
+// after the thread answered. Nothing of the skin is pure black.
+bool MiddleOnScreen(HWND window) {
+  RECT area{};
+  GetWindowRect(window, &area);
+  const LONG x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+  const std::vector<uint32_t> pixels = ProgramDriver::ScreenPixels(RECT{x - 4, y - 4, x + 4, y + 4});
+  return std::any_of(pixels.begin(), pixels.end(), [](uint32_t pixel) { return pixel != 0; });
+}
+
 // Seconds until the keyboard's arrival has opened the main window and it is
-// drawn; `folder` as for ProgramDriver::Start.
+// drawn, on the screen too (the floors are not held to that last step, which
+// only counts against Tavrel.exe); `folder` as for ProgramDriver::Start.
 double TimeMainWindow(ProgramDriver& driver, const std::wstring& folder = L"") {
   const auto start = Clock::now();
   Copy& copy = driver.Start(L"", folder);
@@ -112,7 +125,7 @@ double TimeMainWindow(ProgramDriver& driver, const std::wstring& folder = L"") {
                        window = MainWindowOf(copy);
                        return window && IsWindowVisible(window);
                      }) &&
-                     ProgramDriver::WaitUntilHandled(window);
+                     ProgramDriver::WaitUntilHandled(window) && PollUntil([&] { return MiddleOnScreen(window); });
   const double seconds = SecondsSince(start);
   EndCopy(copy, window);
   return shown ? seconds : -1;
