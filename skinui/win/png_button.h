@@ -27,8 +27,9 @@ enum class ButtonLook { Normal, Hover, Pressed, Disabled, Selected, Alternative1
 
 // A window's painting of its children's looks: a DC of the window that does
 // not clip the children out, and the part of the window waiting to be painted,
-// taken before its own painting validated it. A child lying there waits too:
-// asking each child instead cost a window-server request a child.
+// taken before its own painting validated it. A child lying there is drawn as
+// it looks, whether it waited itself or not: asking each child instead cost a
+// window-server request a child.
 struct ParentDrawing {
   HDC dc;
   HRGN waiting;
