@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -60,27 +61,62 @@ class TavrelctlTest : public ::testing::Test {
  protected:
   CtlRun Ctl(const std::string& args) {
     const std::string out = folder.File("out.txt"), err = folder.File("err.txt");
-    std::string command = "\"" + ToolPath() + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"";
 #ifdef _WIN32
-    command = "\"" + command + "\"";  // the shell strips one pair of outer quotes
-#endif
-#ifdef _WIN32
-    // The wide form: an accented path survives only there. Under Wine with the
-    // machine busy, the shell now and then fails to start the tool at all and
-    // answers 9009 ("not recognised"), which no run of the tool gives: the
-    // tool never ran, so it is started again.
-    int status = 9009;
-    for (int attempt = 0; attempt < 3 && status == 9009; ++attempt) {
-      status = _wsystem(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(command).c_str()));
-    }
+    const int status = StartTool("\"" + ToolPath() + "\" " + args, out, err);
 #else
-    int status = std::system(command.c_str());
-#endif
-#ifndef _WIN32
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int raw = std::system(("\"" + ToolPath() + "\" " + args + " >\"" + out + "\" 2>\"" + err + "\"").c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
     return {status, ReadText(out), ReadText(err)};
   }
+#ifdef _WIN32
+  // Started without a shell: under Wine on a busy machine the shell now and then
+  // failed to start, or failed to start the tool, and a run that never happened
+  // read as a failed one. A start that fails is tried again, since nothing ran.
+  // The wide form keeps accented paths intact.
+  static int StartTool(const std::string& commandLine, const std::string& out, const std::string& err) {
+    DWORD lastError = 0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (const std::optional<DWORD> exitCode = StartToolOnce(commandLine, out, err))
+        return static_cast<int>(*exitCode);
+      lastError = GetLastError();
+    }
+    ADD_FAILURE() << "could not start the tool (error " << lastError << "): " << commandLine;
+    return -1;
+  }
+  static std::optional<DWORD> StartToolOnce(const std::string& commandLine, const std::string& out,
+                                            const std::string& err) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const auto create = [&](const std::string& path) {
+      return CreateFileW(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(path).c_str()), GENERIC_WRITE, FILE_SHARE_READ,
+                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    const HANDLE outFile = create(out), errFile = create(err);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = outFile;
+    startup.hStdError = errFile;
+    std::u16string command = Utf16FromUtf8(commandLine);
+    PROCESS_INFORMATION process{};
+    std::optional<DWORD> exitCode;
+    if (outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
+        CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+      WaitForSingleObject(process.hProcess, INFINITE);
+      DWORD code = ~0ul;
+      GetExitCodeProcess(process.hProcess, &code);
+      exitCode = code;
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+    }
+    const DWORD startError = GetLastError();
+    if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
+    if (errFile != INVALID_HANDLE_VALUE) CloseHandle(errFile);
+    SetLastError(startError);
+    return exitCode;
+  }
+#endif
   std::string Keyboard(const std::string& extra = "") {
     return "--keyboard \"" + folder.File("keyboard.bin") + "\" " + extra + " ";
   }
