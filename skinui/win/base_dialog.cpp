@@ -78,7 +78,10 @@ GdiObject<HRGN> RegionFromPicture(HBITMAP picture, COLORREF keyColour, COLORREF 
   format.bmiHeader.biBitCount = 32;
   format.bmiHeader.biCompression = BI_RGB;
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  const int rows = GetDIBits(WindowDc(nullptr).Get(), picture, 0, height, pixels.data(), &format, DIB_RGB_COLORS);
+  // A memory DC, not the screen's: this runs on a picture worker while the
+  // window's thread takes screen DCs of its own to build the dialog.
+  const MemoryDc dc(CreateCompatibleDC(nullptr));
+  const int rows = dc ? GetDIBits(dc.Get(), picture, 0, height, pixels.data(), &format, DIB_RGB_COLORS) : 0;
   if (rows != height) return {};
 
   GdiObject<HRGN> result(CreateRectRgn(0, 0, 0, 0));
