@@ -5,6 +5,7 @@
 #include "corvex/win/control_pipe_client.h"
 #include "shell/win/module_folder.h"
 #include "shell/win/win32_handles.h"
+#include "testkit/win/start_process.h"
 
 namespace tavrel::test {
 namespace {
@@ -25,9 +26,9 @@ ToolRun RunBesideTool(const std::wstring& program, const std::string& arguments)
   startup.hStdError = writeEnd.Get();
   PROCESS_INFORMATION process{};
   // The tool's arguments are plain ASCII.
-  std::wstring command = L"\"" + ModuleFolder() + program + L"\" " + std::wstring(arguments.begin(), arguments.end());
-  const bool started =
-      CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  const std::wstring command =
+      L"\"" + ModuleFolder() + program + L"\" " + std::wstring(arguments.begin(), arguments.end());
+  const bool started = StartProcess(command, process, nullptr, &startup);
   writeEnd.Reset();  // the tool holds its own copy; reading ends when it exits
   if (!started) return {~0ul, "could not start the tool"};
   const KernelHandle toolProcess(process.hProcess), toolThread(process.hThread);

@@ -17,6 +17,7 @@
 #include "shell/win/win32_handles.h"
 #include "testkit/win/keyboard_tool.h"
 #include "testkit/win/program_probes.h"
+#include "testkit/win/start_process.h"
 
 namespace tavrel::test {
 namespace {
@@ -130,14 +131,10 @@ ProgramDriver::~ProgramDriver() {
 
 Copy& ProgramDriver::Start(const std::wstring& arguments, const std::wstring& folder) {
   const std::wstring bin = folder.empty() ? BinFolder() : folder;
-  std::wstring commandLine = L"\"" + bin + L"Tavrel.exe\" " + arguments;
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   auto* copy = new Copy();
   wireLog_.clear();
   wireLogNext_ = 0;
-  CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, bin.c_str(), &startup,
-                 &copy->process);
+  StartProcess(L"\"" + bin + L"Tavrel.exe\" " + arguments, copy->process, bin.c_str());
   copies_.push_back(copy);
   return *copy;
 }

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
@@ -16,6 +15,9 @@
 #include "profile/temp_folder.h"
 #ifdef _WIN32
 #include <windows.h>
+
+#include "shell/win/win32_handles.h"
+#include "testkit/win/start_process.h"
 #else
 #include <sys/wait.h>
 #endif
@@ -72,49 +74,31 @@ class TavrelctlTest : public ::testing::Test {
 #ifdef _WIN32
   // Started without a shell: under Wine on a busy machine the shell now and then
   // failed to start, or failed to start the tool, and a run that never happened
-  // read as a failed one. A start that fails is tried again, since nothing ran.
-  // The wide form keeps accented paths intact.
+  // read as a failed one. The wide form keeps accented paths intact.
   static int StartTool(const std::string& commandLine, const std::string& out, const std::string& err) {
-    DWORD lastError = 0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (const std::optional<DWORD> exitCode = StartToolOnce(commandLine, out, err))
-        return static_cast<int>(*exitCode);
-      lastError = GetLastError();
-    }
-    ADD_FAILURE() << "could not start the tool (error " << lastError << "): " << commandLine;
-    return -1;
-  }
-  static std::optional<DWORD> StartToolOnce(const std::string& commandLine, const std::string& out,
-                                            const std::string& err) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     const auto create = [&](const std::string& path) {
-      return CreateFileW(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(path).c_str()), GENERIC_WRITE, FILE_SHARE_READ,
-                         &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+      return FileHandle(CreateFileW(reinterpret_cast<const wchar_t*>(Utf16FromUtf8(path).c_str()), GENERIC_WRITE,
+                                    FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     };
-    const HANDLE outFile = create(out), errFile = create(err);
+    const FileHandle outFile = create(out), errFile = create(err);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = outFile;
-    startup.hStdError = errFile;
-    std::u16string command = Utf16FromUtf8(commandLine);
+    startup.hStdOutput = outFile.Get();
+    startup.hStdError = errFile.Get();
+    const std::u16string command = Utf16FromUtf8(commandLine);
     PROCESS_INFORMATION process{};
-    std::optional<DWORD> exitCode;
-    if (outFile != INVALID_HANDLE_VALUE && errFile != INVALID_HANDLE_VALUE &&
-        CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(command.data()), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                       &startup, &process)) {
-      WaitForSingleObject(process.hProcess, INFINITE);
-      DWORD code = ~0ul;
-      GetExitCodeProcess(process.hProcess, &code);
-      exitCode = code;
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
+    if (!outFile || !errFile ||
+        !test::StartProcess(reinterpret_cast<const wchar_t*>(command.c_str()), process, nullptr, &startup)) {
+      ADD_FAILURE() << "could not start the tool (error " << GetLastError() << "): " << commandLine;
+      return -1;
     }
-    const DWORD startError = GetLastError();
-    if (outFile != INVALID_HANDLE_VALUE) CloseHandle(outFile);
-    if (errFile != INVALID_HANDLE_VALUE) CloseHandle(errFile);
-    SetLastError(startError);
-    return exitCode;
+    const KernelHandle tool(process.hProcess), toolThread(process.hThread);
+    WaitForSingleObject(tool.Get(), INFINITE);
+    DWORD exitCode = ~0ul;
+    GetExitCodeProcess(tool.Get(), &exitCode);
+    return static_cast<int>(exitCode);
   }
 #endif
   std::string Keyboard(const std::string& extra = "") {

@@ -25,6 +25,7 @@
 #include "tavrel_version.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
+#include "testkit/win/start_process.h"
 
 namespace tavrel::test {
 namespace {
@@ -166,10 +167,7 @@ struct Process {
 // Starts a command line without waiting, in the given working folder (or this one).
 std::unique_ptr<Process> Start(std::wstring commandLine, const std::wstring& folder = L"") {
   auto started = std::make_unique<Process>();
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                 folder.empty() ? nullptr : folder.c_str(), &startup, &started->copy.process);
+  StartProcess(std::move(commandLine), started->copy.process, folder.empty() ? nullptr : folder.c_str());
   return started;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/win/win32_handles.h"
 #include "testkit/win/program_driver.h"
 #include "testkit/win/program_probes.h"
+#include "testkit/win/start_process.h"
 
 namespace tavrel::test {
 namespace {
@@ -34,10 +35,8 @@ class FrontProgram {
   FrontProgram(const wchar_t* exe, const wchar_t* title, int x) {
     std::wstring line =
         L"\"" + ProgramDriver::BinFolder() + exe + L"\" \"" + title + L"\" " + std::to_wstring(x) + L" 860";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) return;
+    if (!StartProcess(line, started)) return;
     process_.Reset(started.hProcess);
     thread_.Reset(started.hThread);
     Poll([&] {

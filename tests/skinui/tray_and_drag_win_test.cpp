@@ -14,6 +14,7 @@
 #include "skinui_test_dialog.h"
 #include "skinui/win/base_dialog.h"
 #include "skinui/win/tray_icon.h"
+#include "testkit/win/start_process.h"
 
 namespace tavrel {
 namespace {
@@ -167,12 +168,8 @@ TEST(SkinnedDialogChild, OpensWithoutPicture) {
 DWORD RunChildWithSkin(const std::wstring& skinFile) {
   SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", skinFile.c_str());
   const std::wstring self = ModulePath();
-  std::wstring command = L"\"" + self + L"\" --gtest_filter=SkinnedDialogChild.*";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  const BOOL started =
-      CreateProcessW(self.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+  const bool started = test::StartProcess(L"\"" + self + L"\" --gtest_filter=SkinnedDialogChild.*", pi);
   SetEnvironmentVariableW(L"TAVREL_CHILD_SKIN_FILE", nullptr);
   if (!started) return 0xFFFF;
   const KernelHandle child(pi.hProcess), childThread(pi.hThread);
