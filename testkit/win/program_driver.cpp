@@ -2,6 +2,7 @@
 
 #include <dlgs.h>
 #include <gdiplus.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -134,7 +135,9 @@ Copy& ProgramDriver::Start(const std::wstring& arguments, const std::wstring& fo
   auto* copy = new Copy();
   wireLog_.clear();
   wireLogNext_ = 0;
-  StartProcess(L"\"" + bin + L"Tavrel.exe\" " + arguments, copy->process, bin.c_str());
+  if (!StartProcess(L"\"" + bin + L"Tavrel.exe\" " + arguments, copy->process, bin.c_str())) {
+    ADD_FAILURE() << "Tavrel.exe did not start (error " << GetLastError() << ")";
+  }
   copies_.push_back(copy);
   return *copy;
 }

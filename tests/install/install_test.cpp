@@ -167,7 +167,9 @@ struct Process {
 // Starts a command line without waiting, in the given working folder (or this one).
 std::unique_ptr<Process> Start(std::wstring commandLine, const std::wstring& folder = L"") {
   auto started = std::make_unique<Process>();
-  StartProcess(std::move(commandLine), started->copy.process, folder.empty() ? nullptr : folder.c_str());
+  if (!StartProcess(commandLine, started->copy.process, folder.empty() ? nullptr : folder.c_str())) {
+    ADD_FAILURE() << "could not start (error " << GetLastError() << "): " << commandLine;
+  }
   return started;
 }
 
